@@ -1,0 +1,39 @@
+// Shows a conversion run on a terminal: summary on the output, messages and progress on errors.
+#pragma once
+
+#include <chrono>
+#include <ostream>
+
+#include "ConversionHost.h"
+
+namespace corvane::cli {
+
+class ConsoleHost : public ConversionHost {
+  public:
+    // ShowProgress: draw a one-line bar on Errors (a terminal).
+    ConsoleHost(std::ostream& output, std::ostream& errors, bool showProgress);
+
+    void MakeProgressBar(std::int64_t lineCount) override;
+    void SetProgressPosition(std::int64_t linesRead) override;
+    void HideProgressBar() noexcept override;
+    void ShowErrorMessage(const std::string& text) override;
+    void ShowInformationMessage(const std::string& text) override;
+    void ProcessPendingMessages() override {}
+
+    // Writes "corvane-convert: TEXT" on the error stream.
+    void ReportError(const std::string& text);
+    bool ReportedAnError() const { return reportedAnError_; }
+
+  private:
+    void DrawBar(std::int64_t linesRead);
+
+    std::ostream& output_;
+    std::ostream& errors_;
+    bool showProgress_;
+    bool barShown_ = false;
+    bool reportedAnError_ = false;
+    std::int64_t lineCount_ = 0;
+    std::chrono::steady_clock::time_point lastDrawn_{};
+};
+
+}  // namespace corvane::cli

@@ -1,0 +1,66 @@
+// Converts each source in turn and reports as the window would.
+#include "ConvertProgram.h"
+
+#include "CommandLine.h"
+#include "ConsoleHost.h"
+#include "ConversionError.h"
+#include "ConversionRun.h"
+
+namespace corvane::cli {
+
+namespace {
+
+constexpr std::string_view kVersionText = "corvane-convert 2.0.0";
+constexpr std::string_view kHelpText =
+    R"(Usage: corvane-convert [options] SOURCE...
+Converts MixW ADIF exports for import into DX4WIN. Each SOURCE is written
+beside itself as NAME_new.adi (NAME: the file name up to its first ".").
+
+Options:
+  -c, --comment TEXT   comment for all QSOs, up to 40 characters
+      --from DATE      keep only QSOs on or after DATE (YYYY-MM-DD or YYYYMMDD)
+      --to DATE        keep only QSOs on or before DATE
+  -o, --output FILE    write to FILE instead (one SOURCE only)
+  -q, --quiet          no progress display
+  -h, --help           show this help
+      --version        show the version
+
+Exit status: 0 all converted, 1 a source failed, 2 bad command line.
+)";
+
+void ConvertOne(const TCommandLine& commandLine, const std::string& source, ConsoleHost& host) {
+    try {
+        RunConversion(SettingsFor(commandLine, source), host);
+    } catch (const ConversionError& error) {
+        host.ReportError(ErrorBoxText(error.what()));
+    }
+}
+
+}  // namespace
+
+int RunConvertProgram(const std::vector<std::string>& arguments, const TConsole& console) {
+    TCommandLine commandLine;
+    try {
+        commandLine = ParseCommandLine(arguments);
+    } catch (const UsageError& error) {
+        console.Errors << "corvane-convert: " << error.what() << "\n"
+                       << "Try 'corvane-convert --help' for more information.\n";
+        return kExitUsage;
+    }
+    if (commandLine.Help) {
+        console.Output << kHelpText;
+        return kExitConverted;
+    }
+    if (commandLine.Version) {
+        console.Output << kVersionText << '\n';
+        return kExitConverted;
+    }
+    ConsoleHost host(console.Output, console.Errors,
+                     console.ErrorsIsTerminal && !commandLine.Quiet);
+    for (const std::string& source : commandLine.Sources) {
+        ConvertOne(commandLine, source, host);
+    }
+    return host.ReportedAnError() ? kExitRunFailed : kExitConverted;
+}
+
+}  // namespace corvane::cli

@@ -1,0 +1,12 @@
+// The comment typed on the command line as the bytes it takes in the log.
+#pragma once
+
+#include <string>
+
+namespace corvane::cli {
+
+// Windows: the UTF-8 argument in the system's ANSI code page, the code page of MixW's logs.
+// Elsewhere: the argument's bytes unchanged.
+std::string CommentInLogCodePage(const std::string& argument);
+
+}  // namespace corvane::cli

@@ -1,0 +1,32 @@
+// Entry of corvane-convert on Linux and Windows.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "ConvertProgram.h"
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+
+#include "WidePath.h"
+
+int wmain(int argc, wchar_t** argv) {
+    // Arguments travel as UTF-8 inside the program, paths included.
+    SetConsoleOutputCP(CP_UTF8);
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.push_back(corvane::Utf8Path(argv[i]));
+    }
+    const bool errorsIsTerminal = _isatty(_fileno(stderr)) != 0;
+    return corvane::cli::RunConvertProgram(arguments, {std::cout, std::cerr, errorsIsTerminal});
+}
+#else
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const bool errorsIsTerminal = isatty(STDERR_FILENO) != 0;
+    return corvane::cli::RunConvertProgram(arguments, {std::cout, std::cerr, errorsIsTerminal});
+}
+#endif

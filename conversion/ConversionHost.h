@@ -1,0 +1,23 @@
+// What a conversion run needs of whoever shows it: the window, the console or a test.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace corvane {
+
+class ConversionHost {
+  public:
+    virtual ~ConversionHost() = default;
+
+    virtual void MakeProgressBar(std::int64_t lineCount) = 0;
+    virtual void SetProgressPosition(std::int64_t linesRead) = 0;
+    // Called on every way out of a run once the bar is made, failures included.
+    virtual void HideProgressBar() noexcept = 0;
+    // Modal boxes: caption "Error" or "Information"; they return when the user closed them.
+    virtual void ShowErrorMessage(const std::string& text) = 0;
+    virtual void ShowInformationMessage(const std::string& text) = 0;
+    virtual void ProcessPendingMessages() = 0;
+};
+
+}  // namespace corvane

@@ -1,0 +1,136 @@
+// The conversion run: two streaming passes over the source, one for the progress range.
+#include "ConversionRun.h"
+
+#include <optional>
+#include <string>
+
+#include "ConversionError.h"
+#include "FieldOperations.h"
+#include "Files.h"
+#include "LineReader.h"
+#include "OutputNaming.h"
+#include "RecordAssembler.h"
+#include "RecordRewriting.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+// Shows the run's progress bar for as long as it lives, however the run ends.
+class ProgressBarShown {
+  public:
+    ProgressBarShown(ConversionHost& host, std::int64_t lineCount) : host_(host) {
+        host_.MakeProgressBar(lineCount);
+    }
+    ProgressBarShown(const ProgressBarShown&) = delete;
+    ProgressBarShown& operator=(const ProgressBarShown&) = delete;
+    ~ProgressBarShown() { host_.HideProgressBar(); }
+
+  private:
+    ConversionHost& host_;
+};
+
+std::int64_t CountSourceLines(const std::string& path) {
+    std::optional<SourceFile> source;
+    try {
+        source.emplace(SourceFile::Open(path));
+    } catch (const ConversionError&) {
+        throw ConversionError("Cannot open file " + path);
+    }
+    return CountLines(*source);
+}
+
+TRewriteOptions MakeRewriteOptions(const TConversionSettings& settings) {
+    TRewriteOptions options;
+    options.UseDateFilter = settings.UseDateFilter;
+    if (settings.UseDateFilter) {
+        options.StartDateText = DateText(settings.StartDate);
+        options.EndDateText = DateText(settings.EndDate);
+    }
+    options.CommentText = settings.CommentForAll + " ";
+    return options;
+}
+
+// Lines up to and including the first that holds "<EOH>" in any case; 0 when none does.
+std::int64_t CountHeaderLines(LineReader& lines) {
+    std::string line;
+    LineBreak lineBreak{};
+    for (std::int64_t count = 1; lines.ReadLine(line, lineBreak); ++count) {
+        if (FindTag(line, "<EOH>") != 0) {
+            return count;
+        }
+    }
+    return 0;
+}
+
+void WriteLine(OutputFile& output, std::string_view text) {
+    output.Write(text);
+    output.Write(kLineEnd);
+}
+
+// Copies the header, then rewrites and writes the records; gives the number written.
+std::int64_t ConvertSource(const TConversionSettings& settings, const std::string& outputPath,
+                           ConversionHost& host) {
+    SourceFile source = SourceFile::Open(settings.SourcePath);
+    source.RefuseToBeReplacedBy(outputPath);
+    OutputFile output = OutputFile::Create(outputPath);
+    LineReader lines(source);
+    const std::int64_t headerLines = CountHeaderLines(lines);
+    lines.Restart();
+
+    std::string line;
+    LineBreak lineBreak{};
+    std::int64_t linesRead = 0;
+    while (linesRead < headerLines && lines.ReadLine(line, lineBreak)) {
+        WriteLine(output, line);
+        ++linesRead;
+    }
+
+    const TRewriteOptions options = MakeRewriteOptions(settings);
+    std::int64_t recordsWritten = 0;
+    RecordAssembler records([&](std::string& record) {
+        if (RewriteRecord(record, options)) {
+            WriteLine(output, record);
+            ++recordsWritten;
+        }
+    });
+    while (lines.ReadLine(line, lineBreak)) {
+        host.SetProgressPosition(++linesRead);
+        records.AddLine(line, lineBreak);
+    }
+    records.Finish();
+
+    source.Close();
+    output.Close();
+    return recordsWritten;
+}
+
+}  // namespace
+
+void RunConversion(const TConversionSettings& settings, ConversionHost& host) {
+    if (settings.SourcePath.empty()) {
+        host.ShowErrorMessage("No source file set!");
+        return;
+    }
+    const TOutputNames names = settings.OutputPath.empty() ? DerivedOutputNames(settings.SourcePath)
+                                                           : ChosenOutputNames(settings.OutputPath);
+    if (!IsExistingFile(settings.SourcePath)) {
+        host.ShowErrorMessage("\"" + settings.SourcePath + "\" file not found.");
+        return;
+    }
+    SourceFile::Open(settings.SourcePath).Close();
+    const std::int64_t lineCount = CountSourceLines(settings.SourcePath);
+
+    std::int64_t recordsWritten = 0;
+    {
+        const ProgressBarShown bar(host, lineCount);
+        recordsWritten = ConvertSource(settings, names.OutputPath, host);
+    }
+    host.ProcessPendingMessages();
+    host.ShowInformationMessage("Number of records: " + IntToText(recordsWritten) +
+                                "\nOutput file: " + names.SummaryFileName);
+}
+
+}  // namespace corvane

@@ -1,0 +1,39 @@
+// Finding, reading, removing and inserting ADIF fields inside one record text.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "TextPrimitives.h"
+
+namespace corvane {
+
+// Position of Tag (written in capitals) in Record, letters compared in any case; 0 if absent.
+TextPosition FindTag(std::string_view record, std::string_view tag);
+
+struct TFieldLength {
+    std::int32_t Length;      // the value's length as written in the tag
+    TextPosition ValueStart;  // where the value begins (past the end when the tag is cut off)
+};
+
+// Reads the length of the field whose tag text of TagLength characters stands at TagPosition.
+// The length text runs to the next ":" or ">"; a data type indicator is skipped.
+// Fails with "'%s' is not a valid integer value" unless the length text is plain digits.
+TFieldLength ReadFieldLength(std::string_view record, TextPosition tagPosition,
+                             std::ptrdiff_t tagLength);
+
+// The value of the first field with Tag, read without changing the record.
+std::optional<std::string> ReadField(std::string_view record, std::string_view tag);
+
+// Removes the first field with Tag (tag, length, indicator, ">" and value) and gives its value.
+std::optional<std::string> TakeField(std::string& record, std::string_view tag);
+
+std::string ComposeField(std::string_view tag, std::string_view value);
+
+// Puts Piece right in front of the first "<EOR>" (in any case when AnyCase is set),
+// or at the very front when there is none.
+void InsertBeforeEor(std::string& record, std::string_view piece, bool anyCase);
+
+}  // namespace corvane

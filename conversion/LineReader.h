@@ -1,0 +1,44 @@
+// Reads a source file line by line: CR LF, CR and LF each end a line; byte 26 ends the input.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Files.h"
+
+namespace corvane {
+
+enum class LineBreak { None, CarriageReturn, LineFeed, CarriageReturnLineFeed };
+
+// The bytes of a line break as they stood in the source.
+std::string_view LineBreakText(LineBreak lineBreak);
+
+class LineReader {
+  public:
+    explicit LineReader(SourceFile& source);
+
+    // Reads the next line without its break into Line; false when the input has ended.
+    bool ReadLine(std::string& line, LineBreak& lineBreak);
+    // Reads past the next line; false when the input has ended.
+    bool SkipLine();
+    // Goes back to the start of the source.
+    void Restart();
+
+  private:
+    bool ReadLineInto(std::string* line, LineBreak& lineBreak);
+    bool AtEndOfInput();
+    bool Fill();
+
+    SourceFile& source_;
+    std::vector<char> buffer_;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    bool ended_ = false;
+};
+
+// The number of lines a LineReader gives for Source, read from where it stands.
+std::int64_t CountLines(SourceFile& source);
+
+}  // namespace corvane

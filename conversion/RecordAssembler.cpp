@@ -1,0 +1,150 @@
+// Record assembly: a small scanner over tags, values and end markers.
+#include "RecordAssembler.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "TextPrimitives.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr std::string_view kEndOfRecord = "<EOR>";
+// Longer lengths than any record can hold all mean "the rest of the input".
+constexpr std::int64_t kLongestValue = std::int64_t{1} << 53;
+
+bool IsNameCharacter(char c) {
+    return c != ':' && c != '<' && c != '>';
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool IsBlank(std::string_view text) {
+    return text.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+struct TTag {
+    std::size_t Size;  // characters from "<" to ">" inclusive
+    std::int64_t ValueLength;
+};
+
+// A tag "<NAME:LENGTH>" or "<NAME:LENGTH:TYPE>" standing whole at From.
+std::optional<TTag> TagAt(std::string_view line, std::size_t from) {
+    std::size_t i = from + 1;
+    const auto skip = [&](auto isPart) {
+        const std::size_t start = i;
+        while (i < line.size() && isPart(line[i])) {
+            ++i;
+        }
+        return i - start;
+    };
+    const auto expect = [&](char c) {
+        if (i < line.size() && line[i] == c) {
+            ++i;
+            return true;
+        }
+        return false;
+    };
+    if (skip(IsNameCharacter) == 0 || !expect(':')) {
+        return std::nullopt;
+    }
+    const std::size_t digitsStart = i;
+    if (skip(IsDigit) == 0) {
+        return std::nullopt;
+    }
+    std::int64_t length = 0;
+    for (std::size_t d = digitsStart; d < i; ++d) {
+        length = std::min(length * 10 + (line[d] - '0'), kLongestValue);
+    }
+    if (expect(':') && skip(IsNameCharacter) == 0) {
+        return std::nullopt;
+    }
+    if (!expect('>')) {
+        return std::nullopt;
+    }
+    return TTag{i - from, length};
+}
+
+bool IsEndOfRecordAt(std::string_view line, std::size_t from) {
+    if (line.size() - from < kEndOfRecord.size()) {
+        return false;
+    }
+    return std::equal(kEndOfRecord.begin(), kEndOfRecord.end(),
+                      line.begin() + static_cast<std::ptrdiff_t>(from),
+                      [](char tagChar, char c) { return tagChar == UpperAscii(c); });
+}
+
+}  // namespace
+
+void RecordAssembler::AddLine(std::string_view line, LineBreak lineBreak) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (valueOwed_ > 0) {
+            i = TakeOwedValue(line, i);
+            continue;
+        }
+        i = TakeUpToNextTag(line, i);
+        if (i == line.size()) {
+            break;
+        }
+        if (const auto tag = TagAt(line, i)) {
+            record_.append(line.substr(i, tag->Size));
+            valueOwed_ = tag->ValueLength;
+            i += tag->Size;
+        } else if (IsEndOfRecordAt(line, i)) {
+            record_.append(line.substr(i, kEndOfRecord.size()));
+            i += kEndOfRecord.size();
+            const bool restIsBlank = IsBlank(line.substr(i));
+            if (restIsBlank) {
+                record_.append(line.substr(i));
+            }
+            CompleteRecord();
+            if (restIsBlank) {
+                return;
+            }
+        } else {
+            record_.push_back(line[i++]);
+        }
+    }
+    if (valueOwed_ > 0) {
+        const std::string_view breakText = LineBreakText(lineBreak);
+        const auto kept = static_cast<std::size_t>(
+            std::min<std::int64_t>(valueOwed_, static_cast<std::int64_t>(breakText.size())));
+        record_.append(breakText.substr(0, kept));
+        valueOwed_ -= static_cast<std::int64_t>(kept);
+    }
+}
+
+void RecordAssembler::Finish() {
+    // Blanks and tabs after the last end marker are no record.
+    if (!IsBlank(record_)) {
+        CompleteRecord();
+    }
+    record_.clear();
+    valueOwed_ = 0;
+}
+
+std::size_t RecordAssembler::TakeOwedValue(std::string_view line, std::size_t from) {
+    const auto taken = static_cast<std::size_t>(
+        std::min<std::int64_t>(valueOwed_, static_cast<std::int64_t>(line.size() - from)));
+    record_.append(line.substr(from, taken));
+    valueOwed_ -= static_cast<std::int64_t>(taken);
+    return from + taken;
+}
+
+std::size_t RecordAssembler::TakeUpToNextTag(std::string_view line, std::size_t from) {
+    const auto next = std::min(line.find('<', from), line.size());
+    record_.append(line.substr(from, next - from));
+    return next;
+}
+
+void RecordAssembler::CompleteRecord() {
+    onRecord_(record_);
+    record_.clear();
+    valueOwed_ = 0;
+}
+
+}  // namespace corvane

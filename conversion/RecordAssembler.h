@@ -1,0 +1,37 @@
+// Joins source lines into records, following the fields so that breaks inside values stay.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "LineReader.h"
+
+namespace corvane {
+
+// A record ends right after its "<EOR>" (any case); text after it on the line starts the next
+// record, unless it is only blanks and tabs, which stay with the record they follow.
+// A line break inside a field's value stays in the record; breaks between fields are dropped.
+class RecordAssembler {
+  public:
+    using RecordHandler = std::function<void(std::string& record)>;
+
+    explicit RecordAssembler(RecordHandler onRecord) : onRecord_(std::move(onRecord)) {}
+
+    void AddLine(std::string_view line, LineBreak lineBreak);
+    // Hands over what is left at the end of the input, if anything.
+    void Finish();
+
+  private:
+    std::size_t TakeOwedValue(std::string_view line, std::size_t from);
+    std::size_t TakeUpToNextTag(std::string_view line, std::size_t from);
+    void CompleteRecord();
+
+    RecordHandler onRecord_;
+    std::string record_;
+    // Characters of the last field's value that lie beyond the lines read so far.
+    std::int64_t valueOwed_ = 0;
+};
+
+}  // namespace corvane

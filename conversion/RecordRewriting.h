@@ -1,0 +1,19 @@
+// Rewrites one MixW record into the form DX4WIN imports, or drops it by date.
+#pragma once
+
+#include <string>
+
+namespace corvane {
+
+struct TRewriteOptions {
+    bool UseDateFilter = false;
+    std::string StartDateText;      // YYYYMMDD, first date kept; read only with the filter on
+    std::string EndDateText;        // YYYYMMDD, last date kept; read only with the filter on
+    std::string CommentText = " ";  // the comment for all QSOs followed by one blank
+};
+
+// Edits Record in place and gives true, or gives false when the date filter drops it.
+// Fails with "'%s' is not a valid integer value" for a field length that is not a number.
+bool RewriteRecord(std::string& record, const TRewriteOptions& options);
+
+}  // namespace corvane

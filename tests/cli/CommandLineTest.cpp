@@ -1,0 +1,79 @@
+#include "CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace corvane::cli {
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+TEST(ParseCommandLine, ReadsOptionsInTheirShortLongAndAttachedForms) {
+    const TCommandLine parsed = ParseCommandLine(
+        {"-c", "contest", "--from=2007-01-05", "--to", "20070131", "-q", "-o", "out.adi", "a.adi"});
+    EXPECT_EQ(parsed.Comment, "contest");
+    ASSERT_TRUE(parsed.From && parsed.To);
+    EXPECT_EQ(DateText(*parsed.From), "20070105");
+    EXPECT_EQ(DateText(*parsed.To), "20070131");
+    EXPECT_TRUE(parsed.Quiet);
+    EXPECT_EQ(parsed.OutputPath, "out.adi");
+    EXPECT_EQ(parsed.Sources, Arguments{"a.adi"});
+
+    EXPECT_EQ(ParseCommandLine({"-cX Y", "a"}).Comment, "X Y");
+    EXPECT_EQ(ParseCommandLine({"--comment=", "a"}).Comment, "");
+    EXPECT_EQ(ParseCommandLine({"--output=o", "a"}).OutputPath, "o");
+    EXPECT_EQ(ParseCommandLine({"a", "--", "-b", "-"}).Sources, (Arguments{"a", "-b", "-"}));
+    EXPECT_TRUE(ParseCommandLine({"--help"}).Help);
+    EXPECT_TRUE(ParseCommandLine({"--version"}).Version);
+}
+
+TEST(ParseCommandLine, RejectsWhatCannotRun) {
+    const Arguments bad[] = {
+        {},
+        {"-q"},
+        {"--frobnicate", "a"},
+        {"-c"},
+        {"-c", std::string(41, 'x'), "a"},
+        {"--from", "2007-02-30", "a"},
+        {"--to", "tomorrow", "a"},
+        {"-o", "out", "a", "b"},
+        {"--quiet=yes", "a"},
+        {"-qq", "a"},
+    };
+    for (const auto& arguments : bad) {
+        EXPECT_THROW(ParseCommandLine(arguments), UsageError)
+            << (arguments.empty() ? "" : arguments.front());
+    }
+    EXPECT_NO_THROW(ParseCommandLine({"-c", std::string(40, 'x'), "a"}));
+}
+
+TEST(ParseDate, AcceptsOnlyRealCalendarDates) {
+    struct Case {
+        std::string text;
+        std::optional<std::string> dateText;
+    };
+    const Case cases[] = {
+        {"2007-03-05", "20070305"},   {"20070305", "20070305"},     {"2024-02-29", "20240229"},
+        {"2000-02-29", "20000229"},   {"1900-02-29", std::nullopt}, {"2023-02-29", std::nullopt},
+        {"2007-04-31", std::nullopt}, {"2007-13-01", std::nullopt}, {"2007-00-10", std::nullopt},
+        {"0000-01-01", std::nullopt}, {"2007-1-5", std::nullopt},   {"2007/03/05", std::nullopt},
+        {"200703051", std::nullopt},  {"", std::nullopt},           {"2007-03-0x", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto date = ParseDate(c.text);
+        EXPECT_EQ(date ? std::optional(DateText(*date)) : std::nullopt, c.dateText) << c.text;
+    }
+}
+
+TEST(SettingsFor, OpensTheMissingEndOfTheDateRange) {
+    const auto from = SettingsFor(ParseCommandLine({"--from", "2007-01-05", "a"}), "a");
+    EXPECT_TRUE(from.UseDateFilter);
+    EXPECT_EQ(DateText(from.StartDate), "20070105");
+    EXPECT_EQ(DateText(from.EndDate), "99999999");
+    const auto to = SettingsFor(ParseCommandLine({"--to", "2007-01-05", "a"}), "a");
+    EXPECT_EQ(DateText(to.StartDate), "00000000");
+    EXPECT_EQ(DateText(to.EndDate), "20070105");
+    EXPECT_FALSE(SettingsFor(ParseCommandLine({"a"}), "a").UseDateFilter);
+}
+
+}  // namespace
+}  // namespace corvane::cli

@@ -1,0 +1,231 @@
+#include "ConversionRun.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ExpectError.h"
+#include "RecordingHost.h"
+#include "TestFiles.h"
+
+namespace corvane {
+namespace {
+
+using Events = std::vector<std::string>;
+using test::ReadBytes;
+using test::RecordingHost;
+using test::TempFolder;
+using test::WriteBytes;
+
+const std::string kHeader = "MixW2 log export\r\n<ADIF_VER:4>1.00\r\n<EOH>\r\n";
+
+class ConversionRunTest : public testing::Test {
+  protected:
+    // Writes Bytes as log.adi and converts it with Settings (the source path is filled in).
+    void Convert(const std::string& bytes, TConversionSettings settings = {}) {
+        WriteBytes(Source(), bytes);
+        settings.SourcePath = Source();
+        RunConversion(settings, host_);
+    }
+    std::string Source() const { return folder_.File("log.adi"); }
+    std::string Output() const { return folder_.File("log_new.adi"); }
+    static std::string Summary(int records) {
+        return "Information: Number of records: " + std::to_string(records) +
+               "\nOutput file: log_new.adi";
+    }
+    static Events Finished(std::int64_t lineCount, int records) {
+        return {"bar 0.." + std::to_string(lineCount), "hide", "pending", Summary(records)};
+    }
+
+    TempFolder folder_;
+    RecordingHost host_;
+};
+
+TEST_F(ConversionRunTest, CopiesTheHeaderAndWritesEachRecordAsOneLine) {
+    Convert(kHeader +
+                "<CALL:4>DL1A <QSO_DATE:8>20070115\r\n<FREQ:8>14.08500 <NAME:4>Anna <EOR>\r\n"
+                "<CALL:4>OK1B <FREQ:5>7.030 <EOR>\r\n",
+            {.CommentForAll = "test"});
+    EXPECT_EQ(
+        ReadBytes(Output()),
+        kHeader +
+            "<CALL:4>DL1A <QSO_DATE:8>20070115<FREQ:8>14.08500  <BAND:3>20M "
+            "<NOTES:5>Anna, <COMMENT:20>Freq=14 085KHz test <EOR>\r\n"
+            "<CALL:4>OK1B <FREQ:5>7.030 <BAND:3>40M <COMMENT:19>Freq=7 030KHz test <EOR>\r\n");
+    EXPECT_EQ(host_.Events, Finished(6, 2));
+    // The bar first moves past the header, then by one per line read.
+    EXPECT_EQ(host_.Positions, (std::vector<std::int64_t>{4, 5, 6}));
+}
+
+TEST_F(ConversionRunTest, ReadsEveryKindOfLineBreak) {
+    const std::string records = "<CALL:4>DL1A<EOR>\n<CALL:4>OK1B\r<EOR>\r\n";
+    Convert("export\n<eoh>\n" + records);
+    EXPECT_EQ(ReadBytes(Output()), "export\r\n<eoh>\r\n<CALL:4>DL1A<EOR>\r\n<CALL:4>OK1B<EOR>\r\n");
+    EXPECT_EQ(host_.Events, Finished(5, 2));
+}
+
+TEST_F(ConversionRunTest, EndsTheHeaderAtTheFirstLineHoldingEoh) {
+    struct Case {
+        std::string source, output;
+        int records;
+    };
+    const Case cases[] = {
+        {"WSJT-X ADIF Export<eoh>\r\n<CALL:4>DL1A<EOR>\r\n",
+         "WSJT-X ADIF Export<eoh>\r\n<CALL:4>DL1A<EOR>\r\n", 1},
+        {"<adif_ver:5>3.0.8\n<EOH> \n\n<CALL:4>DL1A<EOR>\n",
+         "<adif_ver:5>3.0.8\r\n<EOH> \r\n<CALL:4>DL1A<EOR>\r\n", 1},
+        {"<EOH><CALL:4>DL1A<EOR>", "<EOH><CALL:4>DL1A<EOR>\r\n", 0},
+        {"<CALL:4>DL1A<EOR>\n<CALL:4>OK1B<EOR>", "<CALL:4>DL1A<EOR>\r\n<CALL:4>OK1B<EOR>\r\n", 2},
+        {"", "", 0},
+        {"only a header\r\n<EOH>\r\n", "only a header\r\n<EOH>\r\n", 0},
+    };
+    for (const auto& c : cases) {
+        host_.Events.clear();
+        Convert(c.source);
+        EXPECT_EQ(ReadBytes(Output()), c.output) << c.source;
+        EXPECT_EQ(host_.Events.back(), Summary(c.records)) << c.source;
+    }
+}
+
+TEST_F(ConversionRunTest, WritesNoRecordForBlankTextAfterTheLastMarker) {
+    for (const bool filter : {false, true}) {
+        TConversionSettings settings{.CommentForAll = "x",
+                                     .UseDateFilter = filter,
+                                     .StartDate = kOpenStartDate,
+                                     .EndDate = kOpenEndDate};
+        Convert(kHeader + "<QSO_DATE:8>20070101<EOR>\r\n\r\n  \r\n\t\r\n", settings);
+        EXPECT_EQ(ReadBytes(Output()), kHeader + "<QSO_DATE:8>20070101<COMMENT:2>x <EOR>\r\n");
+        EXPECT_EQ(host_.Events.back(), Summary(1));
+    }
+}
+
+TEST_F(ConversionRunTest, RewritesALastRecordWithoutMarker) {
+    Convert(kHeader + "<CALL:4>DL1A<EOR>\r\n<CALL:4>OK1B", {.CommentForAll = "x"});
+    EXPECT_EQ(ReadBytes(Output()),
+              kHeader + "<CALL:4>DL1A<COMMENT:2>x <EOR>\r\n<COMMENT:2>x <CALL:4>OK1B\r\n");
+    EXPECT_EQ(host_.Events.back(), Summary(2));
+}
+
+TEST_F(ConversionRunTest, SplitsRecordsThatShareALine) {
+    Convert(kHeader + "<CALL:4>DL1A<COMMENT:1>a<eor><CALL:4>OK1B<COMMENT:1>b<EOR> \r\n");
+    EXPECT_EQ(ReadBytes(Output()), kHeader +
+                                       "<CALL:4>DL1A<COMMENT:1>a<eor>\r\n"
+                                       "<CALL:4>OK1B<COMMENT:1>b<EOR> \r\n");
+    EXPECT_EQ(host_.Events.back(), Summary(2));
+}
+
+TEST_F(ConversionRunTest, KeepsALineBreakInsideAValue) {
+    Convert("h<eoh>\n<CALL:4>DL1A<NOTES:12>\nQRZ error\n\n<EOR>\n");
+    EXPECT_EQ(ReadBytes(Output()), "h<eoh>\r\n<CALL:4>DL1A<NOTES:12>\nQRZ error\n\n<EOR>\r\n");
+}
+
+TEST_F(ConversionRunTest, StopsReadingAtByte26) {
+    Convert(kHeader + "<CALL:4>DL1A<EOR>\r\n\x1a<CALL:4>OK1B<EOR>\r\n");
+    EXPECT_EQ(ReadBytes(Output()), kHeader + "<CALL:4>DL1A<EOR>\r\n");
+    EXPECT_EQ(host_.Events, Finished(4, 1));
+}
+
+TEST_F(ConversionRunTest, KeepsOnlyRecordsInTheDateRange) {
+    const std::string records =
+        "<QSO_DATE:8>20070104<EOR>\r\n<QSO_DATE:8>20070105<EOR>\r\n"
+        "<QSO_DATE:8:D>20070131<EOR>\r\n<QSO_DATE:8>20070201<EOR>\r\n<CALL:4>DL1A<EOR>\r\n";
+    Convert(kHeader + records,
+            {.UseDateFilter = true, .StartDate = {2007, 1, 5}, .EndDate = {2007, 1, 31}});
+    EXPECT_EQ(ReadBytes(Output()),
+              kHeader + "<QSO_DATE:8>20070105<EOR>\r\n<QSO_DATE:8:D>20070131<EOR>\r\n");
+    EXPECT_EQ(host_.Events.back(), Summary(2));
+
+    Convert(kHeader + records,
+            {.UseDateFilter = true, .StartDate = {2007, 2, 1}, .EndDate = {2007, 1, 1}});
+    EXPECT_EQ(ReadBytes(Output()), kHeader);
+    EXPECT_EQ(host_.Events.back(), Summary(0));
+}
+
+TEST_F(ConversionRunTest, ReportsAMissingSourceAndTouchesNoFile) {
+    RunConversion({}, host_);
+    EXPECT_EQ(host_.Events, Events{"Error: No source file set!"});
+
+    host_.Events.clear();
+    RunConversion({.SourcePath = Source()}, host_);
+    EXPECT_EQ(host_.Events, Events{"Error: \"" + Source() + "\" file not found."});
+
+    host_.Events.clear();
+    const std::string folder = folder_.File("sub.adi");
+    std::filesystem::create_directory(std::filesystem::u8path(folder));
+    RunConversion({.SourcePath = folder}, host_);
+    EXPECT_EQ(host_.Events, Events{"Error: \"" + folder + "\" file not found."});
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(Output())));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(folder_.File("sub_new.adi"))));
+}
+
+TEST_F(ConversionRunTest, StopsAtABadLengthWithTheRecordsBeforeIt) {
+    const std::string source = kHeader +
+                               "<NAME:4>Anna<EOR>\r\n<NAME:5:S>Bruno<EOR>\r\n<NAME:4x>Carl<EOR>\r\n"
+                               "<NAME:4>Dora<EOR>\r\n";
+    EXPECT_CONVERSION_ERROR(Convert(source), "'4x' is not a valid integer value");
+    EXPECT_EQ(ReadBytes(Output()), kHeader + "<NOTES:5>Anna, <EOR>\r\n<NOTES:6>Bruno, <EOR>\r\n");
+    EXPECT_EQ(host_.Events, (Events{"bar 0..7", "hide"}));
+    EXPECT_EQ(ReadBytes(Source()), source);
+}
+
+TEST_F(ConversionRunTest, ReplacesAnExistingOutput) {
+    WriteBytes(Output(), std::string(10'000, 'z'));
+    Convert(kHeader + "<CALL:4>DL1A<EOR>\r\n");
+    EXPECT_EQ(ReadBytes(Output()), kHeader + "<CALL:4>DL1A<EOR>\r\n");
+}
+
+TEST_F(ConversionRunTest, WritesToAChosenOutputAndNamesIt) {
+    const std::string chosen = folder_.File("chosen.txt");
+    Convert(kHeader + "<CALL:4>DL1A<EOR>\r\n", {.OutputPath = chosen});
+    EXPECT_EQ(ReadBytes(chosen), kHeader + "<CALL:4>DL1A<EOR>\r\n");
+    EXPECT_EQ(host_.Events.back(), "Information: Number of records: 1\nOutput file: chosen.txt");
+}
+
+TEST_F(ConversionRunTest, NeverWritesOverItsSource) {
+    const std::string source = kHeader + "<CALL:4>DL1A<EOR>\r\n";
+    EXPECT_CONVERSION_ERROR(Convert(source, {.OutputPath = Source()}), "I/O error 32");
+    EXPECT_EQ(ReadBytes(Source()), source);
+    EXPECT_EQ(host_.Events, (Events{"bar 0..4", "hide"}));
+}
+
+TEST_F(ConversionRunTest, ConvertsAPathWithCharactersBeyondAscii) {
+    const std::string source = folder_.File("Gen\xC3\xA9ve \xD0\x9B\xD0\xBE\xD0\xB3.adi");
+    WriteBytes(source, kHeader + "<CALL:4>DL1A<EOR>\r\n");
+    RunConversion({.SourcePath = source}, host_);
+    EXPECT_EQ(ReadBytes(folder_.File("Gen\xC3\xA9ve \xD0\x9B\xD0\xBE\xD0\xB3_new.adi")),
+              kHeader + "<CALL:4>DL1A<EOR>\r\n");
+    EXPECT_EQ(host_.Events.back(),
+              "Information: Number of records: 1\nOutput file: "
+              "Gen\xC3\xA9ve \xD0\x9B\xD0\xBE\xD0\xB3_new.adi");
+}
+
+// A host whose pending messages hold one more click on Start.
+class ClickedTwiceHost : public RecordingHost {
+  public:
+    explicit ClickedTwiceHost(TConversionSettings settings) : settings_(std::move(settings)) {}
+    void ProcessPendingMessages() override {
+        RecordingHost::ProcessPendingMessages();
+        if (!clicked_) {
+            clicked_ = true;
+            RunConversion(settings_, *this);
+        }
+    }
+
+  private:
+    TConversionSettings settings_;
+    bool clicked_ = false;
+};
+
+TEST_F(ConversionRunTest, RunsAStartClickedDuringARunBeforeItsSummary) {
+    WriteBytes(Source(), kHeader + "<CALL:4>DL1A<EOR>\r\n");
+    const std::string other = folder_.File("other.adi");
+    WriteBytes(other, kHeader + "<CALL:4>DL1A<EOR>\r\n<CALL:4>OK1B<EOR>\r\n");
+    ClickedTwiceHost host({.SourcePath = other});
+    RunConversion({.SourcePath = Source()}, host);
+    EXPECT_EQ(host.Events, (Events{"bar 0..4", "hide", "pending", "bar 0..5", "hide", "pending",
+                                   "Information: Number of records: 2\nOutput file: other_new.adi",
+                                   Summary(1)}));
+}
+
+}  // namespace
+}  // namespace corvane

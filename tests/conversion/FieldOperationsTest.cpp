@@ -1,0 +1,134 @@
+#include "FieldOperations.h"
+
+#include <gtest/gtest.h>
+
+#include "ExpectError.h"
+
+namespace corvane {
+namespace {
+
+TEST(FindTag, MatchesTheTagInAnyCaseAtTheSamePosition) {
+    EXPECT_EQ(FindTag("x<eor>", "<EOR>"), 2);
+    EXPECT_EQ(FindTag("<call:4>DL1A<Name:4>Anna", "<NAME:"), 13);
+    EXPECT_EQ(FindTag("<CALL:4>DL1A", "<NAME:"), 0);
+    EXPECT_EQ(FindTag("", "<EOR>"), 0);
+    EXPECT_EQ(FindTag("<EO", "<EOR>"), 0);
+    // Only a to z fold: an accented byte never matches a capital.
+    EXPECT_EQ(FindTag("\xE9OR<eor>", "<EOR>"), 4);
+}
+
+TEST(ReadFieldLength, ReadsTheDigitsUpToTheNextColonOrBracket) {
+    struct Case {
+        std::string_view record;
+        std::int32_t length;
+        TextPosition valueStart;
+    };
+    const Case cases[] = {
+        {"<NAME:4>Anna", 4, 9},
+        {"<NAME:12>Anna Marie X", 12, 10},
+        {"<NAME:123>x", 123, 11},         // three digits are read whole
+        {"<NAME:5:S>Anna ", 5, 11},       // a data type indicator is skipped
+        {"<NAME:5:string>Anna ", 5, 16},  // however long
+        {"<NAME:007>Bond", 7, 11},
+        {"<NAME:0>", 0, 9},
+        {"<NAME:4", 4, 8},  // cut off: the value starts past the end
+        {"<NAME:4:S", 4, 10},
+    };
+    for (const auto& c : cases) {
+        const TFieldLength read = ReadFieldLength(c.record, 1, 6);
+        EXPECT_EQ(read.Length, c.length) << c.record;
+        EXPECT_EQ(read.ValueStart, c.valueStart) << c.record;
+    }
+}
+
+TEST(ReadFieldLength, FailsForALengthTextThatIsNotPlainDigits) {
+    struct Case {
+        std::string_view record, message;
+    };
+    const Case cases[] = {
+        {"<NAME:x>", "'x' is not a valid integer value"},
+        {"<NAME:>Anna", "'' is not a valid integer value"},
+        {"<NAME::S>Anna", "'' is not a valid integer value"},
+        {"<NAME: 5>Anna", "' 5' is not a valid integer value"},
+        {"<NAME:-5>Anna", "'-5' is not a valid integer value"},
+        {"<NAME:$A>Anna", "'$A' is not a valid integer value"},
+        {"<NAME:2147483648>", "'2147483648' is not a valid integer value"},
+        {"<NAME:", "'' is not a valid integer value"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_CONVERSION_ERROR(ReadFieldLength(c.record, 1, 6), c.message);
+    }
+}
+
+TEST(ReadFieldLength, QuotesAnOverlongLengthTextByItsStart) {
+    const std::string record = "<NAME:" + std::string(100'000, '7') + "x>";
+    EXPECT_CONVERSION_ERROR(ReadFieldLength(record, 1, 6),
+                            "'" + std::string(32, '7') + "...' is not a valid integer value");
+}
+
+TEST(TakeField, RemovesExactlyTheFirstFieldAndKeepsWhatSurroundsIt) {
+    struct Case {
+        std::string_view record, tag, value, rest;
+    };
+    const Case cases[] = {
+        {"<CALL:4>DL1A <NAME:4>Anna <EOR>", "<NAME:", "Anna", "<CALL:4>DL1A  <EOR>"},
+        {"<name:4>Anna<NAME:3>Bob", "<NAME:", "Anna", "<NAME:3>Bob"},
+        {"<NAME:5:S>Annax<EOR>", "<NAME:", "Annax", "<EOR>"},
+        {"<NAME:123>abc<EOR>", "<NAME:", "abc<EOR>", ""},  // runs past the end
+        {"<QTH:0><EOR>", "<QTH:", "", "<EOR>"},
+        {"x<COMMENT:2>ab", "<COMMENT:", "ab", "x"},
+    };
+    for (const auto& c : cases) {
+        std::string record(c.record);
+        const auto value = TakeField(record, c.tag);
+        ASSERT_TRUE(value.has_value()) << c.record;
+        EXPECT_EQ(*value, c.value) << c.record;
+        EXPECT_EQ(record, c.rest) << c.record;
+    }
+}
+
+TEST(TakeField, LeavesARecordWithoutTheTagUnchanged) {
+    std::string record = "<CALL:4>DL1A<EOR>";
+    EXPECT_FALSE(TakeField(record, "<NAME:").has_value());
+    EXPECT_EQ(record, "<CALL:4>DL1A<EOR>");
+}
+
+TEST(TakeField, LeavesTheFailingFieldWhole) {
+    std::string record = "<NAME:4:S>Anna<NAME:x>Bob<EOR>";
+    EXPECT_TRUE(TakeField(record, "<NAME:").has_value());
+    EXPECT_CONVERSION_ERROR(TakeField(record, "<NAME:"), "'x' is not a valid integer value");
+    EXPECT_EQ(record, "<NAME:x>Bob<EOR>");
+}
+
+TEST(ComposeField, WritesTheLengthWithTheDigitsItNeeds) {
+    EXPECT_EQ(ComposeField("<COMMENT:", ""), "<COMMENT:0>");
+    EXPECT_EQ(ComposeField("<NOTES:", "Anna,"), "<NOTES:5>Anna,");
+    EXPECT_EQ(ComposeField("<COMMENT:", std::string(100, 'x')),
+              "<COMMENT:100>" + std::string(100, 'x'));
+}
+
+TEST(InsertBeforeEor, PutsThePieceBeforeTheFirstMarkerOrAtTheFront) {
+    struct Case {
+        std::string_view record;
+        bool anyCase;
+        std::string_view expected;
+    };
+    const Case cases[] = {
+        {"<A:1>x<EOR>", false, "<A:1>x[]<EOR>"},
+        {"<A:1>x<EOR>", true, "<A:1>x[]<EOR>"},
+        {"<A:1>x<eor>", false, "[]<A:1>x<eor>"},
+        {"<A:1>x<eor>", true, "<A:1>x[]<eor>"},
+        {"<A:1>x", false, "[]<A:1>x"},
+        {"<A:1>x", true, "[]<A:1>x"},
+        {"", true, "[]"},
+        {"<EOR><EOR>", true, "[]<EOR><EOR>"},
+    };
+    for (const auto& c : cases) {
+        std::string record(c.record);
+        InsertBeforeEor(record, "[]", c.anyCase);
+        EXPECT_EQ(record, c.expected) << c.record << " any case " << c.anyCase;
+    }
+}
+
+}  // namespace
+}  // namespace corvane

@@ -1,0 +1,220 @@
+#include "RecordRewriting.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "ExpectError.h"
+
+namespace corvane {
+namespace {
+
+TRewriteOptions Comment(std::string typed) {
+    TRewriteOptions options;
+    options.CommentText = typed + " ";
+    return options;
+}
+
+TRewriteOptions Filter(std::string start, std::string end, std::string typed = "") {
+    TRewriteOptions options = Comment(std::move(typed));
+    options.UseDateFilter = true;
+    options.StartDateText = std::move(start);
+    options.EndDateText = std::move(end);
+    return options;
+}
+
+struct RewriteCase {
+    const char* what;
+    TRewriteOptions options;
+    std::string input;
+    std::optional<std::string> expected;  // nothing: the record is dropped
+};
+
+void ExpectRewrites(const std::vector<RewriteCase>& cases) {
+    for (const auto& c : cases) {
+        std::string record = c.input;
+        const bool kept = RewriteRecord(record, c.options);
+        EXPECT_EQ(kept, c.expected.has_value()) << c.what;
+        EXPECT_EQ(record, c.expected.value_or(c.input)) << c.what;
+    }
+}
+
+TEST(RewriteRecord, GivesTheWorkedExamples) {
+    ExpectRewrites({
+        {"all steps, comment for all QSOs", Comment("contest"),
+         "<QSO_DATE:8>20070115<TIME_ON:4>1230<FREQ:8>14.08500<MODE:3>SSB<NAME:4>Anna"
+         "<QTH:7>Hilltop<COMMENT:5>hello<EOR>",
+         "<QSO_DATE:8>20070115<TIME_ON:4>1230<FREQ:8>14.08500<MODE:3>SSB<BAND:3>20M "
+         "<NOTES:12>Anna,Hilltop <COMMENT:29>hello Freq=14 085KHz contest <EOR>"},
+        {"filter passes, blanks around removed fields stay", Filter("20070101", "20070131"),
+         "<QSO_DATE:8:D>20070115 <FREQ:7>7.03800 <MODE:2>CW <NAME:4>Anna <EOR>",
+         "<QSO_DATE:8:D>20070115 <FREQ:7>7.03800 <MODE:2>CW  <BAND:3>40M <NOTES:5>Anna, "
+         "<COMMENT:13>Freq=7 038KHz<EOR>"},
+        {"filter drops a later date", Filter("20070101", "20070131"),
+         "<QSO_DATE:8>20070215 <FREQ:7>7.03800 <MODE:2>CW <EOR>", std::nullopt},
+        {"no FREQ: only the comment", Comment("contest"), "<QSO_DATE:8>20070115 <MODE:2>CW <EOR>",
+         "<QSO_DATE:8>20070115 <MODE:2>CW <COMMENT:8>contest <EOR>"},
+        {"nothing to do", Comment(""), "<CALL:4>DL1A <MODE:2>CW <EOR>",
+         "<CALL:4>DL1A <MODE:2>CW <EOR>"},
+    });
+}
+
+TEST(RewriteRecord, FiltersByTheValueOfTheFirstQsoDateField) {
+    const auto filter = Filter("20070110", "20070120");
+    const auto withDate = [](std::string tag) { return tag + " <MODE:2>CW <EOR>"; };
+    ExpectRewrites({
+        {"start date passes", filter, withDate("<QSO_DATE:8>20070110"),
+         withDate("<QSO_DATE:8>20070110")},
+        {"end date passes", filter, withDate("<QSO_DATE:8>20070120"),
+         withDate("<QSO_DATE:8>20070120")},
+        {"day before start", filter, withDate("<QSO_DATE:8>20070109"), std::nullopt},
+        {"lower-case indicator", filter, withDate("<qso_date:8:d>20070115"),
+         withDate("<qso_date:8:d>20070115")},
+        {"date not 8 digits", filter, withDate("<QSO_DATE:6>070115"), std::nullopt},
+        {"date with letters", filter, withDate("<QSO_DATE:8>2007011x"), std::nullopt},
+        {"no QSO_DATE even with a date at the 12th character", filter, "<TIME_ON:4>20070115 <EOR>",
+         std::nullopt},
+        {"short record", filter, "<EOR>", std::nullopt},
+        {"second QSO_DATE is not read", filter, "<QSO_DATE:8>20060101<QSO_DATE:8>20070115<EOR>",
+         std::nullopt},
+        {"start after end drops all", Filter("20070120", "20070110"),
+         withDate("<QSO_DATE:8>20070115"), std::nullopt},
+        {"filter off ignores dates", Comment(""), "<QSO_DATE:3>abc<EOR>", "<QSO_DATE:3>abc<EOR>"},
+    });
+}
+
+TEST(RewriteRecord, WritesTheFrequencyAsMegahertzAndThreeKilohertzDigits) {
+    struct Case {
+        std::string freqField, comment, band;
+    };
+    const Case cases[] = {
+        {"<FREQ:7>7.03800", "Freq=7 038KHz", "<BAND:3>40M "},
+        {"<FREQ:8>14.08500", "Freq=14 085KHz", "<BAND:3>20M "},
+        {"<FREQ:9>144.30000", "Freq=144 300KHz", ""},
+        {"<FREQ:4>14.1", "Freq=14 100KHz", "<BAND:3>20M "},
+        {"<FREQ:2>14", "Freq=14 000KHz", "<BAND:3>20M "},
+        {"<FREQ:3>14.", "Freq=14 000KHz", "<BAND:3>20M "},
+        {"<FREQ:2>.5", "Freq=0 500KHz", ""},
+        {"<FREQ:8>50.15000", "Freq=50 150KHz", ""},
+        {"<FREQ:5>1.838", "Freq=1 838KHz", "<BAND:4>160M "},
+        {"<FREQ:5>3.510", "Freq=3 510KHz", "<BAND:3>80M "},
+        {"<FREQ:6>10.120", "Freq=10 120KHz", "<BAND:3>30M "},
+        {"<FREQ:6>18.100", "Freq=18 100KHz", "<BAND:3>17M "},
+        {"<FREQ:6>21.300", "Freq=21 300KHz", "<BAND:3>15M "},
+        {"<FREQ:6>24.900", "Freq=24 900KHz", "<BAND:3>12M "},
+        {"<FREQ:6>28.500", "Freq=28 500KHz", "<BAND:3>10M "},
+        {"<FREQ:6>29.600", "Freq=29 600KHz", "<BAND:3>10M "},
+        {"<FREQ:10>14.0850000", "Freq=14 085KHz", "<BAND:3>20M "},
+        {"<FREQ:8:N>14.08500", "Freq=14 085KHz", "<BAND:3>20M "},
+        {"<freq:18>14.233500000000001", "Freq=14 233KHz", "<BAND:3>20M "},
+        {"<FREQ:12>10489.899880", "Freq=10489 899KHz", ""},
+    };
+    for (const auto& c : cases) {
+        std::string record = "<CALL:4>DL1A" + c.freqField + "<EOR>";
+        ASSERT_TRUE(RewriteRecord(record, Comment("")));
+        EXPECT_EQ(record, "<CALL:4>DL1A" + c.freqField + c.band + "<COMMENT:" +
+                              std::to_string(c.comment.size()) + ">" + c.comment + "<EOR>")
+            << c.freqField;
+    }
+}
+
+TEST(RewriteRecord, TreatsAFrequencyThatIsNoNumberAsNoFrequency) {
+    for (std::string field : {"<FREQ:0>", "<FREQ:3>abc", "<FREQ:1>.", "<FREQ:7>14.08.5",
+                              "<FREQ:6>14,085", "<FREQ:7> 14.085"}) {
+        std::string record = field + "<EOR>";
+        ASSERT_TRUE(RewriteRecord(record, Comment("x")));
+        EXPECT_EQ(record, field + "<COMMENT:2>x <EOR>") << field;
+        record = field + "<EOR>";
+        ASSERT_TRUE(RewriteRecord(record, Comment("")));
+        EXPECT_EQ(record, field + "<EOR>") << field;
+    }
+}
+
+TEST(RewriteRecord, AddsNoBandWhereBandTextStandsAnywhere) {
+    ExpectRewrites({
+        {"BAND field", Comment(""), "<BAND:3>20M<FREQ:5>7.030<EOR>",
+         "<BAND:3>20M<FREQ:5>7.030<COMMENT:13>Freq=7 030KHz<EOR>"},
+        {"band: inside a comment", Comment(""), "<FREQ:5>7.030<COMMENT:9>band:none<EOR>",
+         "<FREQ:5>7.030<COMMENT:23>band:none Freq=7 030KHz<EOR>"},
+        {"band: in the comment for all QSOs", Comment("band:x"), "<FREQ:5>7.030<EOR>",
+         "<FREQ:5>7.030<COMMENT:21>Freq=7 030KHz band:x <EOR>"},
+        {"the first Freq= counts", Comment(""), "<NOTES:7>freq=14<FREQ:5>7.030<EOR>",
+         "<NOTES:7>freq=14<FREQ:5>7.030<COMMENT:13>Freq=7 030KHz<EOR>"},
+    });
+}
+
+TEST(RewriteRecord, PlacesTheStepTwoCommentByTheCaseOfTheEndMarker) {
+    ExpectRewrites({
+        {"lower-case marker: comment goes to the front first", Comment("contest"),
+         "<QSO_DATE:8>20070115 <FREQ:8>14.08500 <COMMENT:5>hello <eor>",
+         "<QSO_DATE:8>20070115 <FREQ:8>14.08500  <BAND:3>20M "
+         "<COMMENT:28>Freq=14 085KHz contest hello<eor>"},
+        {"capital marker: comment goes last", Comment("contest"),
+         "<QSO_DATE:8>20070115 <FREQ:8>14.08500 <COMMENT:5>hello <EOR>",
+         "<QSO_DATE:8>20070115 <FREQ:8>14.08500  <BAND:3>20M "
+         "<COMMENT:29>hello Freq=14 085KHz contest <EOR>"},
+        {"no marker: all at the front", Comment(""), "<FREQ:5>7.030<NAME:4>Anna",
+         "<COMMENT:13>Freq=7 030KHz<NOTES:5>Anna, <BAND:3>40M <FREQ:5>7.030"},
+        {"empty record with a comment", Comment("contest"), "", "<COMMENT:8>contest "},
+        {"empty record without one", Comment(""), "", ""},
+    });
+}
+
+TEST(RewriteRecord, MergesAllCommentsWithSingleBlanks) {
+    ExpectRewrites({
+        {"a typed single blank", Comment(" "), "<FREQ:8>14.08500<EOR>",
+         "<FREQ:8>14.08500<BAND:3>20M <COMMENT:15>Freq=14 085KHz <EOR>"},
+        {"a typed single blank, no FREQ", Comment(" "), "<EOR>", "<COMMENT:1> <EOR>"},
+        {"empty first comment keeps a leading blank", Comment(""),
+         "<COMMENT:0><FREQ:8>14.08500<EOR>",
+         "<FREQ:8>14.08500<BAND:3>20M <COMMENT:15> Freq=14 085KHz<EOR>"},
+        {"only an empty comment", Comment(""), "<COMMENT:0><EOR>", "<COMMENT:0><EOR>"},
+        {"runs of blanks shrink", Comment("x"),
+         "<COMMENT:11>first  part<FREQ:8>14.08500<comment:10>second one<EOR>",
+         "<FREQ:8>14.08500<BAND:3>20M <COMMENT:39>first part second one Freq=14 085KHz x "
+         "<EOR>"},
+        {"a long merge gets three digits", Comment(""),
+         "<COMMENT:60>" + std::string(60, 'a') + "<COMMENT:60>" + std::string(60, 'b') + "<EOR>",
+         "<COMMENT:121>" + std::string(60, 'a') + " " + std::string(60, 'b') + "<EOR>"},
+        {"indicator and long length", Comment(""),
+         "<COMMENT:3:S>abc<COMMENT:100>" + std::string(100, 'c') + "<EOR>",
+         "<COMMENT:104>abc " + std::string(100, 'c') + "<EOR>"},
+    });
+}
+
+TEST(RewriteRecord, MovesTheFirstNameAndQthIntoNotes) {
+    ExpectRewrites({
+        {"name alone", Comment(""), "<NAME:4>Anna<EOR>", "<NOTES:5>Anna, <EOR>"},
+        {"qth alone", Comment(""), "<QTH:4>Town<EOR>", "<NOTES:5>,Town <EOR>"},
+        {"empty name", Comment(""), "<NAME:0><EOR>", "<NOTES:1>, <EOR>"},
+        {"blanks in a name", Comment(""), "<NAME:12>Anna Marie X<EOR>",
+         "<NOTES:13>Anna Marie X, <EOR>"},
+        {"second name stays, notes stay", Comment(""),
+         "<NOTES:3>old<Name:4>Anna<NAME:3>Bob<qth:4>Town<EOR>",
+         "<NOTES:3>old<NAME:3>Bob<NOTES:9>Anna,Town <EOR>"},
+        {"case of values kept", Comment(""), "<NAME:4>aNNA<QTH:4>tOWN<eor>",
+         "<NOTES:9>aNNA,tOWN <eor>"},
+    });
+}
+
+TEST(RewriteRecord, FailsOnALengthThatIsNotANumber) {
+    struct Case {
+        TRewriteOptions options;
+        std::string record, message;
+    };
+    const Case cases[] = {
+        {Comment(""), "<NAME:x>Anna<EOR>", "'x' is not a valid integer value"},
+        {Comment(""), "<QTH:>Town<EOR>", "'' is not a valid integer value"},
+        {Comment(""), "<COMMENT:1x>a<EOR>", "'1x' is not a valid integer value"},
+        {Comment(""), "<FREQ:8.5>14.08500<EOR>", "'8.5' is not a valid integer value"},
+        {Filter("20070101", "20070131"), "<QSO_DATE:D>20070101<EOR>",
+         "'D' is not a valid integer value"},
+    };
+    for (const auto& c : cases) {
+        std::string record = c.record;
+        EXPECT_CONVERSION_ERROR(RewriteRecord(record, c.options), c.message);
+    }
+}
+
+}  // namespace
+}  // namespace corvane
