@@ -4,6 +4,10 @@
 
 #include <filesystem>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "ExpectError.h"
 #include "RecordingHost.h"
 #include "TestFiles.h"
@@ -187,6 +191,42 @@ TEST_F(ConversionRunTest, NeverWritesOverItsSource) {
     EXPECT_EQ(ReadBytes(Source()), source);
     EXPECT_EQ(host_.Events, (Events{"bar 0..4", "hide"}));
 }
+
+TEST_F(ConversionRunTest, ReportsAnOutputThatCannotBeCreatedByThePlatformsText) {
+    std::filesystem::create_directory(std::filesystem::u8path(folder_.File("folder.adi")));
+    struct Case {
+        std::string outputPath, text;
+    };
+    const Case cases[] = {
+#ifdef _WIN32
+        {folder_.File("missing\\out.adi"), "Invalid filename"},
+        {folder_.File("folder.adi"), "File access denied"},
+#else
+        {folder_.File("missing/out.adi"), "File not found"},
+        {folder_.File("folder.adi"), "I/O error 21"},
+#endif
+    };
+    const std::string source = kHeader + "<CALL:4>DL1A<EOR>\r\n";
+    for (const auto& c : cases) {
+        host_.Events.clear();
+        EXPECT_CONVERSION_ERROR(Convert(source, {.OutputPath = c.outputPath}), c.text);
+        EXPECT_EQ(host_.Events, (Events{"bar 0..4", "hide"}));
+        EXPECT_EQ(ReadBytes(Source()), source);
+    }
+}
+
+#ifdef _WIN32
+TEST_F(ConversionRunTest, ReportsAnOutputLockedByAnotherProgram) {
+    WriteBytes(Output(), "held");
+    const HANDLE held = CreateFileW(std::filesystem::u8path(Output()).c_str(), GENERIC_READ, 0,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_CONVERSION_ERROR(Convert(kHeader + "<CALL:4>DL1A<EOR>\r\n"), "I/O error 32");
+    CloseHandle(held);
+    EXPECT_EQ(host_.Events, (Events{"bar 0..4", "hide"}));
+    EXPECT_EQ(ReadBytes(Output()), "held");
+}
+#endif
 
 TEST_F(ConversionRunTest, ConvertsAPathWithCharactersBeyondAscii) {
     const std::string source = folder_.File("Gen\xC3\xA9ve \xD0\x9B\xD0\xBE\xD0\xB3.adi");

@@ -1,0 +1,16 @@
+# Shared part of the MinGW-w64 toolchain files: they set CORVANE_MINGW_TARGET and CORVANE_WINE.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR ${CORVANE_MINGW_PROCESSOR})
+
+# The posix thread model gives std::mutex, which GoogleTest needs.
+set(CMAKE_C_COMPILER ${CORVANE_MINGW_TARGET}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${CORVANE_MINGW_TARGET}-g++-posix)
+set(CMAKE_RC_COMPILER ${CORVANE_MINGW_TARGET}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${CORVANE_MINGW_TARGET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+
+# ctest runs the Windows test programs under Wine.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CORVANE_WINE})

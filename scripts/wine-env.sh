@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Runs a command inside the project's own Wine prefix (64-bit), prepared on first use.
+# Usage: scripts/wine-env.sh COMMAND [ARGS...]
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+export WINEPREFIX="${CORVANE_WINEPREFIX:-$root/build/wine-prefix}"
+export WINEARCH=win64
+export WINELOADER=/usr/lib/wine/wine64
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export LC_ALL=C.UTF-8
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver64
+
+if [ ! -f "$WINEPREFIX/.corvane-ready" ]; then
+  echo "Preparing the Wine prefix in $WINEPREFIX ..."
+  rm -rf "$WINEPREFIX"
+  "$wine" wineboot -i >/dev/null 2>&1
+  # Without a window manager Wine waits 2 s whenever a window closes, unless unmanaged.
+  "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+  cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+  "$wineserver" -w
+  touch "$WINEPREFIX/.corvane-ready"
+fi
+
+# One server for the whole command, with its helpers started on /dev/null: otherwise they
+# hold the caller's output pipes open and every program seems to run 2.5 s longer.
+"$wineserver" -p
+trap '"$wineserver" -k >/dev/null 2>&1 || true' EXIT
+"$wine" cmd /c exit 0 >/dev/null 2>&1 </dev/null
+"$@"
