@@ -9,14 +9,14 @@
 #include <io.h>
 #include <windows.h>
 
-#include "WidePath.h"
+#include "WindowsText.h"
 
 int wmain(int argc, wchar_t** argv) {
     // Arguments travel as UTF-8 inside the program, paths included.
     SetConsoleOutputCP(CP_UTF8);
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
-        arguments.push_back(corvane::Utf8Path(argv[i]));
+        arguments.push_back(corvane::TextInCodePage(argv[i], CP_UTF8));
     }
     const bool errorsIsTerminal = _isatty(_fileno(stderr)) != 0;
     return corvane::cli::RunConvertProgram(arguments, {std::cout, std::cerr, errorsIsTerminal});

@@ -3,7 +3,7 @@
 
 #include "ConversionError.h"
 #include "NativeFiles.h"
-#include "WidePath.h"
+#include "WindowsText.h"
 
 namespace corvane {
 

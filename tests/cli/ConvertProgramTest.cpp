@@ -51,6 +51,15 @@ TEST_F(ConvertProgramTest, PrintsTheSummaryOfEachSource) {
               "<COMMENT:17>Freq=7 030KHz dx <EOR>\r\n");
 }
 
+TEST_F(ConvertProgramTest, ConvertsTheBundledExampleAsTheReadmeShows) {
+    const std::string examples = CORVANE_EXAMPLES_DIR;
+    const std::string converted = folder_.File("converted.adi");
+    const auto result =
+        RunProgram({"--comment", "CQ WW", "--output", converted, examples + "/mixw-example.adi"});
+    EXPECT_EQ(result.output, "Number of records: 5\nOutput file: converted.adi\n");
+    EXPECT_EQ(ReadBytes(converted), ReadBytes(examples + "/mixw-example_new.adi"));
+}
+
 TEST_F(ConvertProgramTest, ReportsFailuresAndGoesOnWithTheNextSource) {
     const std::string missing = folder_.File("missing.adi");
     const auto result =

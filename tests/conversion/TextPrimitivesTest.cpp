@@ -23,21 +23,26 @@ TEST(TextPos, FindsTheLeftmostOccurrenceOrGivesZero) {
     }
 }
 
+// A text, a range in it and what the operation gives for them.
+struct RangeCase {
+    std::string_view text;
+    TextPosition index;
+    std::ptrdiff_t count;
+    std::string_view expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const RangeCase& c) {
+    return out << "'" << c.text << "' " << c.index << " " << c.count;
+}
+
 TEST(TextCopy, TakesIndexZeroAsOneAndStopsAtTheEnd) {
-    struct Case {
-        std::string_view text;
-        TextPosition index;
-        std::ptrdiff_t count;
-        std::string_view expected;
-    };
-    const Case cases[] = {
+    const RangeCase cases[] = {
         {"abcdxy", 0, 3, "abc"}, {"abcdxy", -5, 3, "abc"}, {"abc", 3, 5, "c"},
         {"abc", 4, 1, ""},       {"abc", 1, -1, ""},       {"abc", 1, 0, ""},
         {"", 1, 3, ""},          {"abcdef", 2, 3, "bcd"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(TextCopy(c.text, c.index, c.count), c.expected)
-            << c.text << " " << c.index << " " << c.count;
+        EXPECT_EQ(TextCopy(c.text, c.index, c.count), c.expected) << c;
     }
 }
 
@@ -59,20 +64,14 @@ TEST(TextInsert, ClampsTheIndexToFrontAndEnd) {
 }
 
 TEST(TextDelete, LeavesTheTextAloneOutsideItsRange) {
-    struct Case {
-        std::string_view text;
-        TextPosition index;
-        std::ptrdiff_t count;
-        std::string_view expected;
-    };
-    const Case cases[] = {
+    const RangeCase cases[] = {
         {"abc", 0, 1, "abc"},  {"abc", 2, 10, "a"},  {"abc", 4, 1, "abc"}, {"abc", 2, 0, "abc"},
         {"abc", 2, -1, "abc"}, {"abcd", 2, 2, "ad"}, {"", 1, 1, ""},
     };
     for (const auto& c : cases) {
         std::string text(c.text);
         TextDelete(text, c.index, c.count);
-        EXPECT_EQ(text, c.expected) << c.text << " " << c.index << " " << c.count;
+        EXPECT_EQ(text, c.expected) << c;
     }
 }
 

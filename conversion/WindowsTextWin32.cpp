@@ -1,7 +1,7 @@
-// Conversion between the core's UTF-8 paths and Windows' UTF-16 ones.
+// Conversions between UTF-16 and the narrow encodings the program uses on Windows.
 #include <windows.h>
 
-#include "WidePath.h"
+#include "WindowsText.h"
 
 namespace corvane {
 
@@ -16,16 +16,16 @@ std::wstring WidePath(std::string_view utf8Path) {
     return wide;
 }
 
-std::string Utf8Path(std::wstring_view widePath) {
-    if (widePath.empty()) {
+std::string TextInCodePage(std::wstring_view text, unsigned codePage) {
+    if (text.empty()) {
         return {};
     }
-    const int size = static_cast<int>(widePath.size());
+    const int size = static_cast<int>(text.size());
     const int length =
-        WideCharToMultiByte(CP_UTF8, 0, widePath.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, widePath.data(), size, utf8.data(), length, nullptr, nullptr);
-    return utf8;
+        WideCharToMultiByte(codePage, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(codePage, 0, text.data(), size, narrow.data(), length, nullptr, nullptr);
+    return narrow;
 }
 
 }  // namespace corvane
