@@ -1,6 +1,8 @@
 // Converts each source in turn and reports as the window would.
 #include "ConvertProgram.h"
 
+#include <new>
+
 #include "CommandLine.h"
 #include "ConsoleHost.h"
 #include "ConversionError.h"
@@ -33,6 +35,9 @@ void ConvertOne(const TCommandLine& commandLine, const std::string& source, Cons
         RunConversion(SettingsFor(commandLine, source), host);
     } catch (const ConversionError& error) {
         host.ReportError(ErrorBoxText(error.what()));
+    } catch (const std::bad_alloc&) {
+        // A record too long for this machine's memory; the next source may still fit.
+        host.ReportError("Out of memory.");
     }
 }
 

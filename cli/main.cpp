@@ -11,9 +11,25 @@
 
 #include "WindowsText.h"
 
+namespace {
+
+// Prints UTF-8 file names correctly, and gives the console its own code page back at the end.
+class Utf8ConsoleOutput {
+  public:
+    Utf8ConsoleOutput() : saved_(GetConsoleOutputCP()) { SetConsoleOutputCP(CP_UTF8); }
+    Utf8ConsoleOutput(const Utf8ConsoleOutput&) = delete;
+    Utf8ConsoleOutput& operator=(const Utf8ConsoleOutput&) = delete;
+    ~Utf8ConsoleOutput() { SetConsoleOutputCP(saved_); }
+
+  private:
+    UINT saved_;
+};
+
+}  // namespace
+
 int wmain(int argc, wchar_t** argv) {
+    const Utf8ConsoleOutput utf8Output;
     // Arguments travel as UTF-8 inside the program, paths included.
-    SetConsoleOutputCP(CP_UTF8);
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
         arguments.push_back(corvane::TextInCodePage(argv[i], CP_UTF8));
