@@ -1,5 +1,5 @@
 # The README's two commands, `make run` and `make test`, and the steps behind them.
-.PHONY: run test deps native win32 win64-tests test-native test-windows format
+.PHONY: run test deps native win32 win64 test-native test-windows package format
 
 JOBS ?= 2
 
@@ -14,22 +14,24 @@ win32: deps
 	@cmake --preset win32 >/dev/null
 	@cmake --build --preset win32 -j$(JOBS)
 
-win64-tests: deps
-	@cmake --preset win64-tests >/dev/null
-	@cmake --build --preset win64-tests -j$(JOBS)
+win64: deps
+	@cmake --preset win64 >/dev/null
+	@cmake --build --preset win64 -j$(JOBS)
 
-run: native
-	@mkdir -p build/run
-	build/native/bin/corvane-convert --comment "CQ WW" --output build/run/mixw-example_new.adi \
-		examples/mixw-example.adi
+run: native win64
+	@scripts/run.sh
 
 test: test-native win32 test-windows
 
 test-native: native
 	ctest --preset native
 
-test-windows: win64-tests
-	scripts/wine-env.sh ctest --preset win64-tests
+# The window tests need a display: a virtual one, with the Wine server inside it.
+test-windows: win64
+	xvfb-run -a -s "-screen 0 1024x768x24" scripts/wine-env.sh ctest --preset win64
+
+package: win32
+	cmake --build --preset win32 --target package
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -7,7 +7,7 @@
 namespace corvane::cli {
 
 std::string CommentInLogCodePage(const std::string& argument) {
-    return TextInCodePage(WidePath(argument), CP_ACP);
+    return TextInCodePage(WideFromUtf8(argument), CP_ACP);
 }
 
 }  // namespace corvane::cli

@@ -5,12 +5,12 @@ set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 include(GoogleTest)
 
-# corvane_add_test(NAME SOURCES... LIBRARIES libs...)
+# corvane_add_test(NAME SOURCES... LIBRARIES libs... [PROPERTIES name value...])
 function(corvane_add_test name)
-    cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "SOURCES;LIBRARIES")
+    cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "SOURCES;LIBRARIES;PROPERTIES")
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest_main)
     # Under Wine the first call may have to create the prefix.
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-        PROPERTIES ENVIRONMENT "CORVANE_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+        PROPERTIES TIMEOUT 120 ${ARG_PROPERTIES})
 endfunction()

@@ -18,8 +18,8 @@ HANDLE Handle(NativeFile file) {
 }
 
 NativeFile OpenOrFail(const std::string& path, DWORD access, DWORD sharing, DWORD disposition) {
-    const HANDLE handle = CreateFileW(WidePath(path).c_str(), access, sharing, nullptr, disposition,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = CreateFileW(WideFromUtf8(path).c_str(), access, sharing, nullptr,
+                                      disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         FailWithLastError();
     }
@@ -72,7 +72,7 @@ bool IsSameNativeFile(NativeFile, const std::string&) {
 }
 
 bool IsExistingNativeFile(const std::string& path) {
-    const DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
+    const DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 

@@ -6,8 +6,8 @@
 
 namespace corvane {
 
-// A UTF-8 path as the UTF-16 path Windows opens.
-std::wstring WidePath(std::string_view utf8Path);
+// UTF-8 text (a path, a message) as the UTF-16 that Windows takes.
+std::wstring WideFromUtf8(std::string_view utf8);
 // UTF-16 text in the given Windows code page (CP_UTF8, CP_ACP ...).
 std::string TextInCodePage(std::wstring_view text, unsigned codePage);
 

@@ -5,14 +5,14 @@
 
 namespace corvane {
 
-std::wstring WidePath(std::string_view utf8Path) {
-    if (utf8Path.empty()) {
+std::wstring WideFromUtf8(std::string_view utf8) {
+    if (utf8.empty()) {
         return {};
     }
-    const int size = static_cast<int>(utf8Path.size());
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8Path.data(), size, nullptr, 0);
+    const int size = static_cast<int>(utf8.size());
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8Path.data(), size, wide.data(), length);
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
     return wide;
 }
 

@@ -1,0 +1,185 @@
+// Driving another process's windows: messages, cross-process buffers and polling.
+#include "ProgramDriver.h"
+
+#include <commctrl.h>
+
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace corvane::test {
+
+namespace {
+
+constexpr DWORD kMessageTimeoutMs = 10'000;
+
+struct WindowSearch {
+    DWORD processId;
+    const std::wstring* caption;
+    const wchar_t* className;
+    HWND found;
+};
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+BOOL CALLBACK MatchWindow(HWND window, LPARAM lParam) {
+    auto& search = *reinterpret_cast<WindowSearch*>(lParam);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    if (processId == search.processId && IsWindowVisible(window) &&
+        ClassOf(window) == search.className &&
+        (search.caption == nullptr || ReadText(window) == *search.caption)) {
+        search.found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Memory in the program's process for messages whose buffers are not carried across.
+class RemoteBuffer {
+public:
+    RemoteBuffer(HANDLE process, std::size_t size)
+        : process_(process),
+          address_(VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE)) {}
+    RemoteBuffer(const RemoteBuffer&) = delete;
+    RemoteBuffer& operator=(const RemoteBuffer&) = delete;
+    ~RemoteBuffer() { VirtualFreeEx(process_, address_, 0, MEM_RELEASE); }
+
+    void* Address() const { return address_; }
+    template <typename T>
+    T Read() const {
+        T value{};
+        ReadProcessMemory(process_, address_, &value, sizeof value, nullptr);
+        return value;
+    }
+
+private:
+    HANDLE process_;
+    void* address_;
+};
+
+}  // namespace
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+std::wstring ReadText(HWND window) {
+    DWORD_PTR length = 0;
+    SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, kMessageTimeoutMs, &length);
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                        SMTO_NORMAL, kMessageTimeoutMs, &copied);
+    text.resize(copied);
+    return text;
+}
+
+void Click(HWND button) {
+    PostMessageW(button, BM_CLICK, 0, 0);
+}
+
+void TypeCharacter(HWND window, wchar_t character) {
+    SendMessageTimeoutW(window, WM_CHAR, character, 0, SMTO_NORMAL, kMessageTimeoutMs, nullptr);
+}
+
+std::wstring RunningProgram::ProgramPath() {
+    std::vector<wchar_t> own(MAX_PATH * 4);
+    const DWORD length = GetModuleFileNameW(nullptr, own.data(), static_cast<DWORD>(own.size()));
+    std::wstring path(own.data(), length);
+    return path.substr(0, path.find_last_of(L"\\/") + 1) + L"corvane.exe";
+}
+
+RunningProgram::RunningProgram() {
+    std::wstring commandLine = L"\"" + ProgramPath() + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process_)) {
+        throw std::runtime_error("cannot start corvane.exe");
+    }
+    WaitForInputIdle(process_.hProcess, kMessageTimeoutMs);
+    WaitUntil([&] { return (mainWindow_ = FindWindowOf(L"Corvane ADIF Converter", L"TForm1")); });
+    if (mainWindow_ == nullptr) {
+        throw std::runtime_error("corvane.exe showed no main window");
+    }
+    WaitUntilIdle();
+}
+
+RunningProgram::~RunningProgram() {
+    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+        TerminateProcess(process_.hProcess, 1);
+        WaitForSingleObject(process_.hProcess, kMessageTimeoutMs);
+    }
+    CloseHandle(process_.hThread);
+    CloseHandle(process_.hProcess);
+}
+
+HWND RunningProgram::FindWindowOf(const std::wstring& caption, const wchar_t* className) const {
+    WindowSearch search{process_.dwProcessId, &caption, className, nullptr};
+    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND RunningProgram::WaitForBox(const std::wstring& caption) const {
+    HWND box = nullptr;
+    WaitUntil([&] { return (box = FindWindowOf(caption)) != nullptr; });
+    return box;
+}
+
+std::wstring RunningProgram::BoxText(HWND box) {
+    return ReadText(GetDlgItem(box, 0xFFFF));
+}
+
+void RunningProgram::Dismiss(HWND box) {
+    Click(GetDlgItem(box, IDOK));
+    WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); });
+}
+
+void RunningProgram::WaitUntilIdle() const {
+    SendMessageTimeoutW(mainWindow_, WM_NULL, 0, 0, SMTO_NORMAL, kMessageTimeoutMs, nullptr);
+}
+
+HWND RunningProgram::Focus() const {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(process_.dwThreadId, &info);
+    return info.hwndFocus;
+}
+
+HWND RunningProgram::VisibleProgressBar() const {
+    HWND bar = nullptr;
+    while ((bar = FindWindowExW(mainWindow_, bar, PROGRESS_CLASSW, nullptr)) != nullptr) {
+        if (IsWindowVisible(bar)) {
+            return bar;
+        }
+    }
+    return nullptr;
+}
+
+SYSTEMTIME RunningProgram::PickerTime(HWND picker) const {
+    RemoteBuffer buffer(process_.hProcess, sizeof(SYSTEMTIME));
+    SendMessageTimeoutW(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(buffer.Address()),
+                        SMTO_NORMAL, kMessageTimeoutMs, nullptr);
+    return buffer.Read<SYSTEMTIME>();
+}
+
+DWORD RunningProgram::WaitForExit() const {
+    WaitForSingleObject(process_.hProcess, kMessageTimeoutMs);
+    DWORD exitCode = STILL_ACTIVE;
+    GetExitCodeProcess(process_.hProcess, &exitCode);
+    return exitCode;
+}
+
+}  // namespace corvane::test

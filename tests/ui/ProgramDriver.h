@@ -1,0 +1,58 @@
+// Starts corvane.exe as its own process and drives it through window messages, as a user would.
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace corvane::test {
+
+// Polls Condition every 10 ms until it holds or Limit passes; gives whether it held.
+bool WaitUntil(const std::function<bool()>& condition,
+               std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+// The text of a window of any process.
+std::wstring ReadText(HWND window);
+// A click that does not wait for the modal box it may open.
+void Click(HWND button);
+// Types one character as the keyboard would.
+void TypeCharacter(HWND window, wchar_t character);
+
+class RunningProgram {
+public:
+    // Starts corvane.exe from the folder of this test program and waits for its main window.
+    RunningProgram();
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+    // Ends the program if a test left it running, so a failure never hangs the suite.
+    ~RunningProgram();
+
+    HWND MainWindow() const { return mainWindow_; }
+    HWND Control(int id) const { return GetDlgItem(mainWindow_, id); }
+    // A visible top-level window of the program with this caption and class, or nullptr.
+    HWND FindWindowOf(const std::wstring& caption, const wchar_t* className = L"#32770") const;
+    // Waits for a message box with this caption; nullptr when none came in time.
+    HWND WaitForBox(const std::wstring& caption) const;
+    // The text a message box shows.
+    static std::wstring BoxText(HWND box);
+    // Presses the box's OK and waits until it is gone.
+    static void Dismiss(HWND box);
+    // Returns when the program's thread handles messages again.
+    void WaitUntilIdle() const;
+    // The control that has the keyboard focus in the program.
+    HWND Focus() const;
+    // The program's visible progress bar, or nullptr.
+    HWND VisibleProgressBar() const;
+    SYSTEMTIME PickerTime(HWND picker) const;
+    // Waits for the program to end; its exit code, or STILL_ACTIVE after the time limit.
+    DWORD WaitForExit() const;
+    static std::wstring ProgramPath();
+
+private:
+    PROCESS_INFORMATION process_{};
+    HWND mainWindow_ = nullptr;
+};
+
+}  // namespace corvane::test
