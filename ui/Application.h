@@ -8,7 +8,7 @@
 namespace corvane::ui {
 
 class TApplication {
-public:
+  public:
     void Initialize();
     void SetTitle(std::wstring title) { title_ = std::move(title); }
     void SetHelpFile(std::wstring helpFile) { helpFile_ = std::move(helpFile); }
@@ -23,7 +23,7 @@ public:
     // The box for a failure that nothing handled: caption the title, error icon, one OK.
     void ShowException(const std::string& text);
 
-private:
+  private:
     void Dispatch(MSG& message);
 
     std::wstring title_;

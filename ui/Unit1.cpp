@@ -42,8 +42,7 @@ constexpr TControlLayout kLayout[] = {
     {kButton3, L"BUTTON", L"Exit", kButtonStyle, 0, 400, 104, 75, 25},
     {kDateTimePicker1, DATETIMEPICK_CLASSW, L"", kPickerStyle, 0, 128, 104, 81, 21},
     {kDateTimePicker2, DATETIMEPICK_CLASSW, L"", kPickerStyle, 0, 216, 104, 81, 21},
-    {kCheckBox1, L"BUTTON", L"Use Date filter", WS_TABSTOP | BS_AUTOCHECKBOX, 0, 24, 104, 89,
-     17},
+    {kCheckBox1, L"BUTTON", L"Use Date filter", WS_TABSTOP | BS_AUTOCHECKBOX, 0, 24, 104, 89, 17},
     {kLabel1, L"STATIC", L"Source file", kLabelStyle, 0, 24, 10, 50, 13},
     {kLabel3, L"STATIC", L"Comments for all QSOs", kLabelStyle, 0, 24, 48, 108, 13},
     {kLabel4, L"STATIC", L"Start Date ", kLabelStyle, 0, 128, 88, 51, 13},
@@ -114,8 +113,8 @@ int ScreenDpi() {
 
 std::wstring WindowText(HWND window) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(),
-                                                        static_cast<int>(text.size()))));
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
 }
 
@@ -133,6 +132,19 @@ TCalendarDate PickerDate(HWND picker) {
     SYSTEMTIME time{};
     DateTime_GetSystemtime(picker, &time);
     return TCalendarDate{time.wYear, time.wMonth, time.wDay};
+}
+
+// The laid-out place, moved only as far as needed to lie wholly in the work area.
+void KeepOnScreen(HWND window) {
+    RECT place{};
+    RECT workArea{};
+    GetWindowRect(window, &place);
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
+    const LONG left =
+        std::max(workArea.left, std::min(place.left, workArea.right - (place.right - place.left)));
+    const LONG top =
+        std::max(workArea.top, std::min(place.top, workArea.bottom - (place.bottom - place.top)));
+    SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
@@ -158,8 +170,8 @@ TForm1::TForm1(HINSTANCE instance)
     RECT outer{0, 0, Scaled(kClientWidth), Scaled(kClientHeight)};
     AdjustWindowRectEx(&outer, kWindowStyle, FALSE, WS_EX_CONTROLPARENT);
     CreateWindowExW(WS_EX_CONTROLPARENT, kWindowClass, kCaption, kWindowStyle, Scaled(kWindowLeft),
-                    Scaled(kWindowTop), outer.right - outer.left, outer.bottom - outer.top,
-                    nullptr, nullptr, instance, this);
+                    Scaled(kWindowTop), outer.right - outer.left, outer.bottom - outer.top, nullptr,
+                    nullptr, instance, this);
     if (Handle() == nullptr) {
         throw std::runtime_error("Cannot create the main window");
     }
@@ -173,6 +185,7 @@ TForm1::~TForm1() {
 }
 
 void TForm1::Show() {
+    KeepOnScreen(Handle());
     ShowWindow(Handle(), SW_SHOWNORMAL);
     UpdateWindow(Handle());
 }
@@ -188,8 +201,8 @@ HWND TForm1::Control(int id) const {
 void TForm1::CreateControls() {
     for (const TControlLayout& layout : kLayout) {
         const bool isLabel = std::wstring_view(layout.ClassName) == L"STATIC";
-        const int width = isLabel ? TextWidth(Handle(), font_.Get(), layout.Text)
-                                  : Scaled(layout.Width);
+        const int width =
+            isLabel ? TextWidth(Handle(), font_.Get(), layout.Text) : Scaled(layout.Width);
         const HWND control = CreateWindowExW(
             layout.ExStyle, layout.ClassName, layout.Text, WS_CHILD | WS_VISIBLE | layout.Style,
             Scaled(layout.Left), Scaled(layout.Top), width, Scaled(layout.Height), Handle(),
@@ -347,9 +360,8 @@ void TForm1::MakeProgressBar(std::int64_t lineCount) {
     GetClientRect(Handle(), &client);
     const int height = GetSystemMetrics(SM_CYVSCROLL);
     ProgressBar1.Reset(CreateWindowExW(
-        0, PROGRESS_CLASSW, nullptr, WS_CHILD | WS_VISIBLE, 0, client.bottom - height,
-        client.right, height, Handle(), reinterpret_cast<HMENU>(INT_PTR{kProgressBar1}),
-        instance_, nullptr));
+        0, PROGRESS_CLASSW, nullptr, WS_CHILD | WS_VISIBLE, 0, client.bottom - height, client.right,
+        height, Handle(), reinterpret_cast<HMENU>(INT_PTR{kProgressBar1}), instance_, nullptr));
     // The control counts in int; a longer log moves it in coarser steps.
     progressDivisor_ = lineCount / INT_MAX + 1;
     progressStep_ = std::max<std::int64_t>(1, lineCount / kProgressUpdates);

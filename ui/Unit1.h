@@ -13,7 +13,7 @@
 namespace corvane::ui {
 
 class TForm1 : public ConversionHost {
-public:
+  public:
     explicit TForm1(HINSTANCE instance);
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
@@ -30,7 +30,7 @@ public:
     void ShowInformationMessage(const std::string& text) override;
     void ProcessPendingMessages() override;
 
-private:
+  private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK Edit1Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                       UINT_PTR subclassId, DWORD_PTR form);

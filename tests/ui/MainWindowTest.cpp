@@ -42,7 +42,7 @@ HWND FileNameEdit(HWND dialog) {
 }
 
 class MainWindowTest : public testing::Test {
-protected:
+  protected:
     std::string WriteLog(const std::string& name, const std::string& bytes) {
         const std::string path = folder_.File(name);
         test::WriteBytes(path, bytes);
@@ -117,11 +117,16 @@ TEST_F(MainWindowTest, HasTheFixedWindowOfTheLayout) {
         const wchar_t* text;
         RECT place;  // left, top, right, bottom in the client area
     } controls[] = {
-        {kButton1, L"Start", {304, 104, 385, 129}},  {kButton4, L"Browse", {400, 24, 473, 49}},
-        {kButton2, L"Info", {400, 64, 475, 89}},     {kButton3, L"Exit", {400, 104, 475, 129}},
-        {kEdit1, L"", {24, 24, 385, 45}},            {kEdit2, L"", {24, 64, 385, 85}},
-        {kLabel1, L"Source file", {24, 10, -1, 23}}, {kLabel3, L"Comments for all QSOs", {24, 48, -1, 61}},
-        {kLabel4, L"Start Date ", {128, 88, -1, 101}}, {kLabel5, L"End Date ", {216, 88, -1, 101}},
+        {kButton1, L"Start", {304, 104, 385, 129}},
+        {kButton4, L"Browse", {400, 24, 473, 49}},
+        {kButton2, L"Info", {400, 64, 475, 89}},
+        {kButton3, L"Exit", {400, 104, 475, 129}},
+        {kEdit1, L"", {24, 24, 385, 45}},
+        {kEdit2, L"", {24, 64, 385, 85}},
+        {kLabel1, L"Source file", {24, 10, -1, 23}},
+        {kLabel3, L"Comments for all QSOs", {24, 48, -1, 61}},
+        {kLabel4, L"Start Date ", {128, 88, -1, 101}},
+        {kLabel5, L"End Date ", {216, 88, -1, 101}},
         {kDateTimePicker1, nullptr, {128, 104, 209, 125}},
         {kDateTimePicker2, nullptr, {216, 104, 297, 125}},
         {kCheckBox1, L"Use Date filter", {24, 104, 113, 121}},
@@ -180,6 +185,11 @@ TEST_F(MainWindowTest, ShowsTheInformationText) {
                   L"This comment may be up to 40 characters long.\nNAME and QTH fields are placed "
                   L"in NOTES FOR THIS CALL field and there are separated by comma.\n\nVersion 2.00 "
                   L"(freeware)");
+        EXPECT_NE(GetDlgItem(box, 0x440), nullptr);  // its icon
+        RECT place{};
+        GetWindowRect(box, &place);
+        EXPECT_NEAR((place.left + place.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
+        EXPECT_NEAR((place.top + place.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
         RunningProgram::Dismiss(box);
     }
 }
@@ -219,7 +229,8 @@ TEST_F(MainWindowTest, ConvertsTheChosenLogAndShowsTheSummary) {
     // A name beyond the ANSI code page opens through its UTF-16 path.
     const std::string log = WriteLog("\xD0\x9B\xD0\xBE\xD0\xB3 qso.adi", kHeader + kRecord);
     ChooseFile(Wide(log));
-    EXPECT_EQ(StartAndRead(L"Information"), Summary(1, Wide("\xD0\x9B\xD0\xBE\xD0\xB3 qso_new.adi")));
+    EXPECT_EQ(StartAndRead(L"Information"),
+              Summary(1, Wide("\xD0\x9B\xD0\xBE\xD0\xB3 qso_new.adi")));
     EXPECT_EQ(test::ReadBytes(folder_.File("\xD0\x9B\xD0\xBE\xD0\xB3 qso_new.adi")),
               kHeader + kConverted);
     EXPECT_EQ(program_.VisibleProgressBar(), nullptr);
@@ -274,20 +285,20 @@ TEST(ProgramFile, CarriesTheVersionRecordAndTheIcon) {
     DWORD ignored = 0;
     std::vector<char> record(GetFileVersionInfoSizeW(path.c_str(), &ignored));
     ASSERT_FALSE(record.empty());
-    ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(record.size()),
-                                    record.data()));
+    ASSERT_TRUE(
+        GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(record.size()), record.data()));
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT size = 0;
     ASSERT_TRUE(VerQueryValueW(record.data(), L"\\", reinterpret_cast<void**>(&fixed), &size));
     EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(0, 2));
     EXPECT_EQ(fixed->dwFileVersionLS, 0u);
     EXPECT_EQ(fixed->dwProductVersionMS, MAKELONG(0, 2));
-    for (const auto& [name, expected] : {std::pair{L"FileVersion", L"2.0.0.0"},
-                                         std::pair{L"ProductVersion", L"1.0.0.0"}}) {
+    for (const auto& [name, expected] :
+         {std::pair{L"FileVersion", L"2.0.0.0"}, std::pair{L"ProductVersion", L"1.0.0.0"}}) {
         wchar_t* text = nullptr;
         const std::wstring key = std::wstring(L"\\StringFileInfo\\040904E4\\") + name;
-        ASSERT_TRUE(VerQueryValueW(record.data(), key.c_str(), reinterpret_cast<void**>(&text),
-                                   &size));
+        ASSERT_TRUE(
+            VerQueryValueW(record.data(), key.c_str(), reinterpret_cast<void**>(&text), &size));
         EXPECT_EQ(std::wstring(text), expected);
     }
     const HMODULE module = LoadLibraryExW(

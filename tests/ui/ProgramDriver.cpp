@@ -41,7 +41,7 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM lParam) {
 
 // Memory in the program's process for messages whose buffers are not carried across.
 class RemoteBuffer {
-public:
+  public:
     RemoteBuffer(HANDLE process, std::size_t size)
         : process_(process),
           address_(VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE)) {}
@@ -57,7 +57,7 @@ public:
         return value;
     }
 
-private:
+  private:
     HANDLE process_;
     void* address_;
 };

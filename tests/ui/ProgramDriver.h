@@ -21,7 +21,7 @@ void Click(HWND button);
 void TypeCharacter(HWND window, wchar_t character);
 
 class RunningProgram {
-public:
+  public:
     // Starts corvane.exe from the folder of this test program and waits for its main window.
     RunningProgram();
     RunningProgram(const RunningProgram&) = delete;
@@ -50,7 +50,7 @@ public:
     DWORD WaitForExit() const;
     static std::wstring ProgramPath();
 
-private:
+  private:
     PROCESS_INFORMATION process_{};
     HWND mainWindow_ = nullptr;
 };
