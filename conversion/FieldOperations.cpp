@@ -2,6 +2,7 @@
 #include "FieldOperations.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "ConversionError.h"
 
@@ -30,16 +31,38 @@ std::optional<TLocatedField> LocateField(std::string_view record, std::string_vi
 
 }  // namespace
 
-TextPosition FindTag(std::string_view record, std::string_view tag) {
-    if (tag.empty() || tag.size() > record.size()) {
-        return 0;
+std::size_t FindTagFrom(std::string_view text, std::string_view tag, std::size_t from) {
+    if (tag.empty()) {
+        return std::string_view::npos;
     }
-    const auto sameLetter = [](char recordChar, char tagChar) {
-        return UpperAscii(recordChar) == tagChar;
-    };
-    const auto found =
-        std::search(record.begin(), record.end(), tag.begin(), tag.end(), sameLetter);
-    return found == record.end() ? 0 : (found - record.begin()) + 1;
+    // Candidates are the places of the tag's first character in either case; each kind is
+    // looked up again only once passed, so the search stays linear.
+    const char capital = tag.front();
+    const char small = LowerAscii(capital);
+    std::size_t nextCapital = text.find(capital, from);
+    std::size_t nextSmall = small == capital ? std::string_view::npos : text.find(small, from);
+    const std::string_view rest = tag.substr(1);
+    for (;;) {
+        const std::size_t candidate = std::min(nextCapital, nextSmall);
+        if (candidate == std::string_view::npos || text.size() - candidate < tag.size()) {
+            return std::string_view::npos;
+        }
+        const std::string_view following = text.substr(candidate + 1, rest.size());
+        if (std::equal(rest.begin(), rest.end(), following.begin(),
+                       [](char tagChar, char c) { return tagChar == UpperAscii(c); })) {
+            return candidate;
+        }
+        if (candidate == nextCapital) {
+            nextCapital = text.find(capital, candidate + 1);
+        } else {
+            nextSmall = text.find(small, candidate + 1);
+        }
+    }
+}
+
+TextPosition FindTag(std::string_view record, std::string_view tag) {
+    const std::size_t found = FindTagFrom(record, tag, 0);
+    return found == std::string_view::npos ? 0 : static_cast<TextPosition>(found) + 1;
 }
 
 TFieldLength ReadFieldLength(std::string_view record, TextPosition tagPosition,
@@ -77,6 +100,67 @@ std::optional<std::string> TakeField(std::string& record, std::string_view tag) 
     TextDelete(record, field->TagPosition,
                field->Length.ValueStart - field->TagPosition + valueLength);
     return value;
+}
+
+namespace {
+
+// The record as a gap buffer: [0, Kept) is searched and kept, [Next, size) is still to search,
+// and what lies between has been taken out.
+struct TGapRecord {
+    std::string& Text;
+    std::size_t Kept = 0;
+    std::size_t Next = 0;
+
+    // A tag that starts in the last kept characters and runs on into the rest, moved whole
+    // into the rest; gives whether there was one.
+    bool MoveTagAcrossTheGap(std::string_view tag) {
+        const std::size_t reach = tag.size() - 1;
+        const std::size_t seamStart = Kept > reach ? Kept - reach : 0;
+        const std::string seam =
+            Text.substr(seamStart, Kept - seamStart) + Text.substr(Next, reach);
+        const std::size_t found = FindTagFrom(seam, tag, 0);
+        if (found == std::string_view::npos || found >= Kept - seamStart) {
+            return false;
+        }
+        const std::size_t moved = Kept - seamStart - found;
+        std::memmove(Text.data() + Next - moved, Text.data() + Kept - moved, moved);
+        Kept -= moved;
+        Next -= moved;
+        return true;
+    }
+
+    // Keeps the text up to the next tag in the rest; gives whether there was one.
+    bool KeepUpToTag(std::string_view tag) {
+        const std::size_t found = FindTagFrom(Text, tag, Next);
+        const std::size_t end = found == std::string_view::npos ? Text.size() : found;
+        std::memmove(Text.data() + Kept, Text.data() + Next, end - Next);
+        Kept += end - Next;
+        Next = end;
+        return found != std::string_view::npos;
+    }
+
+    void CloseTheGap() { Text.erase(Kept, Next - Kept); }
+};
+
+}  // namespace
+
+bool TakeEveryField(std::string& record, std::string_view tag,
+                    const std::function<void(std::string_view value)>& onValue) {
+    TGapRecord gap{record};
+    bool tookAny = false;
+    while ((tookAny && gap.MoveTagAcrossTheGap(tag)) || gap.KeepUpToTag(tag)) {
+        const TFieldLength length = ReadFieldLength(record, static_cast<TextPosition>(gap.Next) + 1,
+                                                    static_cast<std::ptrdiff_t>(tag.size()));
+        const auto valueStart = static_cast<std::size_t>(length.ValueStart - 1);
+        const std::size_t valueLength =
+            std::min(static_cast<std::size_t>(length.Length),
+                     record.size() - std::min(valueStart, record.size()));
+        onValue(std::string_view(record).substr(std::min(valueStart, record.size()), valueLength));
+        gap.Next = std::min(valueStart, record.size()) + valueLength;
+        tookAny = true;
+    }
+    gap.CloseTheGap();
+    return tookAny;
 }
 
 std::string ComposeField(std::string_view tag, std::string_view value) {

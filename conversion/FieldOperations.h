@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,8 @@ namespace corvane {
 
 // Position of Tag (written in capitals) in Record, letters compared in any case; 0 if absent.
 TextPosition FindTag(std::string_view record, std::string_view tag);
+// The same search from the 0-based index From; gives a 0-based index or npos.
+std::size_t FindTagFrom(std::string_view text, std::string_view tag, std::size_t from);
 
 struct TFieldLength {
     std::int32_t Length;      // the value's length as written in the tag
@@ -29,6 +32,12 @@ std::optional<std::string> ReadField(std::string_view record, std::string_view t
 
 // Removes the first field with Tag (tag, length, indicator, ">" and value) and gives its value.
 std::optional<std::string> TakeField(std::string& record, std::string_view tag);
+
+// Removes every field with Tag, first to last, and hands each value over while it is read:
+// the same as calling TakeField until it finds nothing, also where cutting out a field joins
+// the text around it into a new tag, but in one pass. Gives whether there was any.
+bool TakeEveryField(std::string& record, std::string_view tag,
+                    const std::function<void(std::string_view value)>& onValue);
 
 std::string ComposeField(std::string_view tag, std::string_view value);
 

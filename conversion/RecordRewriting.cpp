@@ -118,12 +118,13 @@ void ShrinkBlankRuns(std::string& text) {
 }
 
 void MergeComments(std::string& record) {
-    if (FindTag(record, "<COMMENT:") == 0) {
-        return;
-    }
     std::string merged;
-    while (const auto comment = TakeField(record, "<COMMENT:")) {
-        merged += " " + *comment;
+    const bool hasComments = TakeEveryField(record, "<COMMENT:", [&](std::string_view comment) {
+        merged += ' ';
+        merged += comment;
+    });
+    if (!hasComments) {
+        return;
     }
     merged.erase(0, 1);
     ShrinkBlankRuns(merged);

@@ -100,6 +100,54 @@ TEST(TakeField, LeavesTheFailingFieldWhole) {
     EXPECT_EQ(record, "<NAME:x>Bob<EOR>");
 }
 
+TEST(FindTagFrom, FindsTheFirstTagAtOrAfterTheIndex) {
+    EXPECT_EQ(FindTagFrom("<eor><EOR>", "<EOR>", 0), 0u);
+    EXPECT_EQ(FindTagFrom("<eor><EOR>", "<EOR>", 1), 5u);
+    EXPECT_EQ(FindTagFrom("ffff fREQ=", "FREQ=", 0), 5u);
+    EXPECT_EQ(FindTagFrom("band:", "BAND:", 1), std::string_view::npos);
+    EXPECT_EQ(FindTagFrom("<EO", "<EOR>", 0), std::string_view::npos);
+}
+
+// What TakeEveryField must equal: TakeField again and again.
+std::pair<std::string, std::vector<std::string>> TakeOneByOne(std::string record,
+                                                              std::string_view tag) {
+    std::vector<std::string> values;
+    while (const auto value = TakeField(record, tag)) {
+        values.push_back(*value);
+    }
+    return {record, values};
+}
+
+TEST(TakeEveryField, EqualsTakingTheFieldsOneByOne) {
+    const std::string records[] = {
+        "<CALL:4>DL1A<COMMENT:2>ab <comment:3>cde<EOR>",
+        "<COMMENT:0><COMMENT:0><COMMENT:0>",
+        "no comment at all<EOR>",
+        // Cutting a field out joins "<COMM" and "ENT:2>xy" into a new tag, and again.
+        "<COMM<COMMENT:1>xENT:2>xy<EOR>",
+        "<C<COMM<COMMENT:0>ENT:0>OMMENT:1>z<EOR>",
+        "<COMMENT<COMMENT:1>x:1>y<COMMENT:1>z",
+        "<COMMENT:5:S>hello <COMMENT:100>short",
+        "<COMMENT:2>a",
+    };
+    for (const auto& record : records) {
+        std::string taken = record;
+        std::vector<std::string> values;
+        const bool any = TakeEveryField(
+            taken, "<COMMENT:", [&](std::string_view value) { values.emplace_back(value); });
+        const auto [expectedRecord, expectedValues] = TakeOneByOne(record, "<COMMENT:");
+        EXPECT_EQ(taken, expectedRecord) << record;
+        EXPECT_EQ(values, expectedValues) << record;
+        EXPECT_EQ(any, !expectedValues.empty()) << record;
+    }
+}
+
+TEST(TakeEveryField, FailsAtTheFirstBadLengthAsTakeFieldWould) {
+    std::string record = "<COMMENT:1>a<COMMENT:x>b";
+    EXPECT_CONVERSION_ERROR(TakeEveryField(record, "<COMMENT:", [](std::string_view) {}),
+                            "'x' is not a valid integer value");
+}
+
 TEST(ComposeField, WritesTheLengthWithTheDigitsItNeeds) {
     EXPECT_EQ(ComposeField("<COMMENT:", ""), "<COMMENT:0>");
     EXPECT_EQ(ComposeField("<NOTES:", "Anna,"), "<NOTES:5>Anna,");
