@@ -1,5 +1,5 @@
 # The README's two commands, `make run` and `make test`, and the steps behind them.
-.PHONY: run test deps native win32 win64 test-native test-windows package format
+.PHONY: run test deps native win32 win64 release test-native test-windows package bench format
 
 JOBS ?= 2
 
@@ -18,6 +18,10 @@ win64: deps
 	@cmake --preset win64 >/dev/null
 	@cmake --build --preset win64 -j$(JOBS)
 
+release: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j$(JOBS)
+
 run: native win64
 	@scripts/run.sh
 
@@ -32,6 +36,11 @@ test-windows: win64
 
 package: win32
 	cmake --build --preset win32 --target package
+
+# Figures, not pass or fail: see bench/README.md.
+bench: release
+	bench/run.sh 5
+	build/release/bin/micro-benchmarks
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

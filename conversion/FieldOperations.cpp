@@ -32,32 +32,45 @@ std::optional<TLocatedField> LocateField(std::string_view record, std::string_vi
 }  // namespace
 
 std::size_t FindTagFrom(std::string_view text, std::string_view tag, std::size_t from) {
-    if (tag.empty()) {
+    if (tag.empty() || from > text.size() || text.size() - from < tag.size()) {
         return std::string_view::npos;
     }
-    // Candidates are the places of the tag's first character in either case; each kind is
-    // looked up again only once passed, so the search stays linear.
-    const char capital = tag.front();
-    const char small = LowerAscii(capital);
-    std::size_t nextCapital = text.find(capital, from);
-    std::size_t nextSmall = small == capital ? std::string_view::npos : text.find(small, from);
-    const std::string_view rest = tag.substr(1);
-    for (;;) {
-        const std::size_t candidate = std::min(nextCapital, nextSmall);
-        if (candidate == std::string_view::npos || text.size() - candidate < tag.size()) {
+    // Candidates come from memchr on the tag's first character that has no case ("<", ":",
+    // "="), so the search runs at memchr's speed and stays linear.
+    std::size_t anchor = 0;
+    while (anchor < tag.size() && LowerAscii(tag[anchor]) != tag[anchor]) {
+        ++anchor;
+    }
+    const char* const begin = text.data();
+    const char* const last = begin + (text.size() - tag.size());
+    const auto matchesAt = [tag](const char* at) {
+        for (std::size_t i = 0; i < tag.size(); ++i) {
+            if (UpperAscii(at[i]) != tag[i]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (anchor == tag.size()) {
+        for (const char* at = begin + from; at <= last; ++at) {
+            if (matchesAt(at)) {
+                return static_cast<std::size_t>(at - begin);
+            }
+        }
+        return std::string_view::npos;
+    }
+    for (const char* at = begin + from; at <= last; ++at) {
+        const auto* found = static_cast<const char*>(
+            std::memchr(at + anchor, tag[anchor], static_cast<std::size_t>(last - at) + 1));
+        if (found == nullptr) {
             return std::string_view::npos;
         }
-        const std::string_view following = text.substr(candidate + 1, rest.size());
-        if (std::equal(rest.begin(), rest.end(), following.begin(),
-                       [](char tagChar, char c) { return tagChar == UpperAscii(c); })) {
-            return candidate;
-        }
-        if (candidate == nextCapital) {
-            nextCapital = text.find(capital, candidate + 1);
-        } else {
-            nextSmall = text.find(small, candidate + 1);
+        at = found - anchor;
+        if (matchesAt(at)) {
+            return static_cast<std::size_t>(at - begin);
         }
     }
+    return std::string_view::npos;
 }
 
 TextPosition FindTag(std::string_view record, std::string_view tag) {
@@ -116,8 +129,9 @@ struct TGapRecord {
     bool MoveTagAcrossTheGap(std::string_view tag) {
         const std::size_t reach = tag.size() - 1;
         const std::size_t seamStart = Kept > reach ? Kept - reach : 0;
-        const std::string seam =
-            Text.substr(seamStart, Kept - seamStart) + Text.substr(Next, reach);
+        const std::size_t fromRest = std::min(reach, Text.size() - Next);
+        std::string seam(Text, seamStart, Kept - seamStart);
+        seam.append(Text, Next, fromRest);
         const std::size_t found = FindTagFrom(seam, tag, 0);
         if (found == std::string_view::npos || found >= Kept - seamStart) {
             return false;

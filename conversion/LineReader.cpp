@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace corvane {
 
@@ -13,20 +14,8 @@ constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
 constexpr char kEndOfFileMark = 26;
 
-constexpr std::array<bool, 256> MakeLineStopTable() {
-    std::array<bool, 256> table{};
-    table[static_cast<unsigned char>(kCarriageReturn)] = true;
-    table[static_cast<unsigned char>(kLineFeed)] = true;
-    table[static_cast<unsigned char>(kEndOfFileMark)] = true;
-    return table;
-}
-
-constexpr auto kLineStops = MakeLineStopTable();
-
-const char* FindLineStop(const char* begin, const char* end) {
-    return std::find_if(begin, end,
-                        [](char c) { return kLineStops[static_cast<unsigned char>(c)]; });
-}
+// The bytes that end a line's text, in the order of LineReader's stop table.
+constexpr std::array<char, 3> kLineStops = {kCarriageReturn, kLineFeed, kEndOfFileMark};
 
 }  // namespace
 
@@ -69,7 +58,30 @@ bool LineReader::Fill() {
     begin_ = 0;
     end_ = source_.Read(buffer_.data(), buffer_.size());
     ended_ = end_ == 0;
+    for (std::size_t stop = 0; stop < kLineStops.size(); ++stop) {
+        nextStop_[stop] = FindInBuffer(kLineStops[stop]);
+    }
     return !ended_;
+}
+
+std::size_t LineReader::FindInBuffer(char byte) const {
+    const void* found = std::memchr(buffer_.data() + begin_, byte, end_ - begin_);
+    return found == nullptr
+               ? end_
+               : static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.data());
+}
+
+std::size_t LineReader::NextLineStop() {
+    // Each kind of stop is looked up again only once the reader has passed it: linear
+    // whatever mix of line ends the source has.
+    std::size_t nearest = end_;
+    for (std::size_t stop = 0; stop < kLineStops.size(); ++stop) {
+        if (nextStop_[stop] < begin_) {
+            nextStop_[stop] = FindInBuffer(kLineStops[stop]);
+        }
+        nearest = std::min(nearest, nextStop_[stop]);
+    }
+    return nearest;
 }
 
 bool LineReader::AtEndOfInput() {
@@ -92,12 +104,11 @@ bool LineReader::ReadLineInto(std::string* line, LineBreak& lineBreak) {
         if (begin_ == end_ && !Fill()) {
             return true;
         }
-        const char* start = buffer_.data() + begin_;
-        const char* stop = FindLineStop(start, buffer_.data() + end_);
+        const std::size_t stop = NextLineStop();
         if (line != nullptr) {
-            line->append(start, stop);
+            line->append(buffer_.data() + begin_, stop - begin_);
         }
-        begin_ = static_cast<std::size_t>(stop - buffer_.data());
+        begin_ = stop;
         if (begin_ == end_) {
             continue;
         }

@@ -1,6 +1,7 @@
 // Reads a source file line by line: CR LF, CR and LF each end a line; byte 26 ends the input.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,12 +31,16 @@ class LineReader {
     bool ReadLineInto(std::string* line, LineBreak& lineBreak);
     bool AtEndOfInput();
     bool Fill();
+    std::size_t FindInBuffer(char byte) const;
+    // Where the current line's text ends in the buffer (end_ when not in it).
+    std::size_t NextLineStop();
 
     SourceFile& source_;
     std::vector<char> buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     bool ended_ = false;
+    std::array<std::size_t, 3> nextStop_{};
 };
 
 // The number of lines a LineReader gives for Source, read from where it stands.

@@ -119,6 +119,11 @@ std::strong_ordering TextCompare(std::string_view left, std::string_view right) 
 }
 
 std::int32_t TextToInt(std::string_view text) {
+    // The usual case, a field length: plain digits with no hexadecimal prefix.
+    if (!text.empty() && IsDecimalDigit(text.front()) &&
+        !(text.size() > 1 && text[0] == '0' && UpperAscii(text[1]) == 'X')) {
+        return DecimalToInt(text, false, text);
+    }
     const auto firstNonBlank = text.find_first_not_of(' ');
     const std::string_view rest =
         firstNonBlank == std::string_view::npos ? std::string_view{} : text.substr(firstNonBlank);

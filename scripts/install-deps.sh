@@ -15,6 +15,9 @@ want g++ g++
 want make make
 want /usr/src/googletest/CMakeLists.txt googletest
 want clang-format clang-format
+# The benchmarks: peak memory and Google Benchmark.
+want /usr/bin/time time
+want /usr/include/benchmark/benchmark.h libbenchmark-dev
 # The program as users get it: 32-bit Windows.
 want i686-w64-mingw32-g++-posix g++-mingw-w64-i686-posix
 want i686-w64-mingw32-gcc-posix gcc-mingw-w64-i686-posix

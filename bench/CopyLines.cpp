@@ -1,0 +1,31 @@
+// The baseline: only the I/O of a conversion, each source line written with CR LF.
+// Usage: copy-lines SOURCE OUTPUT
+#include <cstdio>
+#include <string>
+
+#include "ConversionError.h"
+#include "Files.h"
+#include "LineReader.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: copy-lines SOURCE OUTPUT\n");
+        return 2;
+    }
+    try {
+        corvane::SourceFile source = corvane::SourceFile::Open(argv[1]);
+        corvane::OutputFile output = corvane::OutputFile::Create(argv[2]);
+        corvane::LineReader lines(source);
+        std::string line;
+        corvane::LineBreak lineBreak{};
+        while (lines.ReadLine(line, lineBreak)) {
+            output.Write(line);
+            output.Write("\r\n");
+        }
+        output.Close();
+    } catch (const corvane::ConversionError& error) {
+        std::fprintf(stderr, "copy-lines: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Measures corvane-convert against the I/O baseline and cp on generated logs; prints figures.
+# Usage: bench/run.sh [RUNS]   (from the project root, after `cmake --build --preset release`)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+bin="$root/build/release/bin"
+work="$root/build/bench"
+runs="${1:-3}"
+mkdir -p "$work"
+cd "$work"
+
+# Median of RUNS timings of a command; prints "seconds peak-kB" for the median run.
+measure() {
+  local results=()
+  for _ in $(seq "$runs"); do
+    results+=("$(/usr/bin/time -f '%e %M' "$@" 2>&1 >/dev/null | tail -1)")
+  done
+  printf '%s\n' "${results[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p"
+}
+
+row() { # row NAME MEGABYTES RECORDS SECONDS KB [BASELINE-SECONDS]
+  awk -v name="$1" -v mb="$2" -v records="$3" -v s="$4" -v kb="$5" -v base="${6:-}" 'BEGIN {
+    if (s < 0.005) s = 0.005
+    ratio = base == "" ? "" : sprintf("%.2f", s / (base < 0.005 ? 0.005 : base))
+    printf "%-28s %8.2f s %9.1f MB/s %12.0f rec/s %9.2f ms/MB %8.1f MiB %6s\n",
+      name, s, mb / s, records / s, 1000 * s / mb, kb / 1024, ratio }'
+}
+
+printf '%-28s %10s %14s %16s %12s %12s %6s\n' "run" "time" "throughput" "records" "time/MB" \
+  "peak RSS" "ratio"
+for size in 10 100 1000; do
+  log="mixw-$size.adi"
+  [ -f "$log" ] || "$bin/generate-log" "$size" "$log"
+  cat "$log" >/dev/null  # warm the page cache
+  records=$(grep -a -c -i '<eor>' "$log")
+  read -r base_s base_kb < <(measure "$bin/copy-lines" "$log" baseline.out)
+  read -r cp_s cp_kb < <(measure cp "$log" cp.out)
+  read -r conv_s conv_kb < <(measure "$bin/corvane-convert" -q -o converted.out "$log")
+  row "baseline $size MB" "$size" "$records" "$base_s" "$base_kb"
+  row "cp $size MB" "$size" "$records" "$cp_s" "$cp_kb"
+  row "corvane-convert $size MB" "$size" "$records" "$conv_s" "$conv_kb" "$base_s"
+  rm -f baseline.out cp.out converted.out
+done
+
+echo
+echo "Broken sources (ratio: time per MB against the 100 MB MixW-style log's)"
+read -r mixw_s _ < <(measure "$bin/corvane-convert" -q -o converted.out mixw-100.adi)
+for kind in comments oneline noeor blanks nolt; do
+  for size in 50 100; do
+    log="hostile-$kind-$size.adi"
+    [ -f "$log" ] || "$bin/hostile-log" "$kind" "$size" "$log"
+    read -r s kb < <(measure "$bin/corvane-convert" -q -o converted.out "$log")
+    row "$kind $size MB" "$size" 0 "$s" "$kb" "$(awk -v m="$mixw_s" -v n="$size" 'BEGIN { print m * n / 100 }')"
+  done
+done
+rm -f converted.out
