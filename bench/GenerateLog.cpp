@@ -9,7 +9,7 @@ namespace {
 
 // A small deterministic generator, so every run measures the same bytes.
 class Random {
-public:
+  public:
     std::uint32_t Next(std::uint32_t bound) {
         state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
         return static_cast<std::uint32_t>(state_ >> 33) % bound;
@@ -19,17 +19,17 @@ public:
         return items[Next(N)];
     }
 
-private:
+  private:
     std::uint64_t state_ = 2007;
 };
 
 const char* const kCalls[] = {"DL1ABC", "OK1XY", "G4ABCD", "F5XYZ", "SM5ABC", "JA1QRP",
-                              "W1AW", "VK2DX", "UA3ABC", "PY2XX", "ZL1AA", "EA7ZZ"};
+                              "W1AW",   "VK2DX", "UA3ABC", "PY2XX", "ZL1AA",  "EA7ZZ"};
 const char* const kModes[] = {"SSB", "CW", "RTTY", "PSK31", "FT8", "BPSK63"};
-const char* const kNames[] = {"Hans", "Pavel", "Lars", "Anna", "Jos\xE9", "Fran\xE7ois",
-                              "Bj\xF6rn", "Mike", "Taro", "Olga"};
-const char* const kQths[] = {"Hamburg", "Praha", "London", "Stockholm", "M\xFCnchen",
-                             "Tokyo", "Sydney", "Moscow", "Lyon", "Sevilla"};
+const char* const kNames[] = {"Hans",        "Pavel",    "Lars", "Anna", "Jos\xE9",
+                              "Fran\xE7ois", "Bj\xF6rn", "Mike", "Taro", "Olga"};
+const char* const kQths[] = {"Hamburg", "Praha",  "London", "Stockholm", "M\xFCnchen",
+                             "Tokyo",   "Sydney", "Moscow", "Lyon",      "Sevilla"};
 const char* const kComments[] = {"tnx QSO", "first QSO  !", "QSL via bureau", "contest", "73"};
 const int kBandsKhz[] = {1830, 3580, 7038, 10140, 14085, 18100, 21070, 24920, 28120, 29600};
 

@@ -38,7 +38,8 @@ std::string Chunk(const std::string& kind) {
 int main(int argc, char** argv) {
     const std::string chunk = argc == 4 ? Chunk(argv[1]) : std::string();
     if (chunk.empty()) {
-        std::fprintf(stderr, "usage: hostile-log comments|oneline|noeor|blanks|nolt MEGABYTES OUTPUT\n");
+        std::fprintf(stderr,
+                     "usage: hostile-log comments|oneline|noeor|blanks|nolt MEGABYTES OUTPUT\n");
         return 2;
     }
     const std::uint64_t target = std::strtoull(argv[2], nullptr, 10) * 1'000'000;

@@ -16,4 +16,8 @@ struct TRewriteOptions {
 // Fails with "'%s' is not a valid integer value" for a field length that is not a number.
 bool RewriteRecord(std::string& record, const TRewriteOptions& options);
 
+// The rule itself, step by step with a fresh search each time. RewriteRecord gives the same
+// result, in one pass for the records whose every "<" starts a whole field or the end marker.
+bool RewriteRecordStepByStep(std::string& record, const TRewriteOptions& options);
+
 }  // namespace corvane

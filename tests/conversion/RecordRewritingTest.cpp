@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "ExpectError.h"
+#include "WellFormedRecord.h"
 
 namespace corvane {
 namespace {
@@ -214,6 +215,88 @@ TEST(RewriteRecord, FailsOnALengthThatIsNotANumber) {
         std::string record = c.record;
         EXPECT_CONVERSION_ERROR(RewriteRecord(record, c.options), c.message);
     }
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// The outcome of a rewrite: kept, dropped, or the failure's text; and the record after it.
+std::pair<std::string, std::string> Outcome(bool (*rewrite)(std::string&, const TRewriteOptions&),
+                                            std::string record, const TRewriteOptions& options) {
+    try {
+        const bool kept = rewrite(record, options);
+        return {kept ? "kept" : "dropped", kept ? record : ""};
+    } catch (const ConversionError& error) {
+        return {error.what(), ""};
+    }
+}
+
+TEST(RewriteRecord, EqualsTheStepByStepRuleOnManyGeneratedRecords) {
+    // Pieces chosen to meet every condition of the one-pass rewrite and to break each.
+    const std::vector<std::string> pieces = {
+        "<CALL:4>DL1A ",
+        "<QSO_DATE:8>20070115 ",
+        "<qso_date:8:d>20070301",
+        "<FREQ:8>14.08500 ",
+        "<freq:5>7.030",
+        "<FREQ:3>abc",
+        "<FREQ:9>144.30000",
+        "<NAME:4>Anna ",
+        "<name:0>",
+        "<QTH:7>Hilltop ",
+        "<COMMENT:5>hello ",
+        "<comment:11>first  part",
+        "<COMMENT:0>",
+        "<COMMENT:9>band:none",
+        "<NOTES:8>FREQ=7 0",
+        "<BAND:3>20M ",
+        "<MY_BAND:2>2m",
+        "<COMMENT:3:S>x<y",
+        "<NAME:x>bad",
+        "<COMM",
+        "ENT:2>ab",
+        "<eor>",
+        "<EOR>",
+        " ",
+        "\t",
+        "loose text ",
+        "FREQ=21 0",
+        "<A:1:x:y>z",
+        "<COMMENT:99>short",
+        "<QTH:2>a>",
+        ">",
+    };
+    std::vector<TRewriteOptions> optionSets = {Comment(""),       Comment("contest"),
+                                               Comment(" "),      Comment("<NAME:1>x"),
+                                               Comment("band:x"), Filter("20070101", "20070131")};
+    std::uint32_t state = 12345;
+    const auto next = [&](std::uint32_t bound) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % bound;
+    };
+    int onePass = 0;
+    for (int i = 0; i < 20'000; ++i) {
+        std::string record;
+        for (std::uint32_t n = next(8); n > 0; --n) {
+            record += pieces[next(static_cast<std::uint32_t>(pieces.size()))];
+        }
+        if (next(4) != 0) {
+            record += next(5) == 0 ? "<EOR> \t" : "<EOR>";
+        }
+        const TRewriteOptions& options =
+            optionSets[next(static_cast<std::uint32_t>(optionSets.size()))];
+        std::string probe = record;
+        onePass += RewriteWellFormedRecord(probe, options).has_value();
+        EXPECT_EQ(Outcome(RewriteRecord, record, options),
+                  Outcome(RewriteRecordStepByStep, record, options))
+            << record << " with comment '" << options.CommentText << "'";
+    }
+    // Both ways were really compared.
+    EXPECT_GT(onePass, 2'000);
+    EXPECT_LT(onePass, 18'000);
 }
 
 }  // namespace

@@ -1,0 +1,123 @@
+// The rules of the rewriting steps: date range, frequency text, band table, notes, merge.
+#include "RewriteRules.h"
+
+#include <algorithm>
+#include <array>
+
+#include "FieldOperations.h"
+#include "TextPrimitives.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr std::string_view kNoComment = " ";
+
+struct TBandRow {
+    std::string_view Megahertz;
+    std::string_view Field;
+};
+
+constexpr std::array<TBandRow, 10> kBandTable = {{
+    {"1", "<BAND:4>160M "},
+    {"3", "<BAND:3>80M "},
+    {"7", "<BAND:3>40M "},
+    {"10", "<BAND:3>30M "},
+    {"14", "<BAND:3>20M "},
+    {"18", "<BAND:3>17M "},
+    {"21", "<BAND:3>15M "},
+    {"24", "<BAND:3>12M "},
+    {"28", "<BAND:3>10M "},
+    {"29", "<BAND:3>10M "},
+}};
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool IsDateText(std::string_view text) {
+    return text.size() == 8 && std::all_of(text.begin(), text.end(), IsDigit);
+}
+
+// Digits with at most one ".", at least one of them a digit.
+bool IsDecimalNumber(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), IsDigit) &&
+           std::all_of(text.begin(), text.end(), [](char c) { return IsDigit(c) || c == '.'; }) &&
+           std::count(text.begin(), text.end(), '.') <= 1;
+}
+
+// "14.08500" gives "14 085": whole megahertz, a blank, three kilohertz digits.
+std::string FrequencyText(std::string_view frequency) {
+    const auto dot = frequency.find('.');
+    std::string megahertz(frequency.substr(0, dot));
+    std::string kilohertz(dot == std::string_view::npos ? std::string_view{}
+                                                        : frequency.substr(dot + 1, 3));
+    kilohertz.resize(3, '0');
+    return (megahertz.empty() ? "0" : megahertz) + " " + kilohertz;
+}
+
+// Drops the first blank of every pair of blanks, so each run of blanks becomes one.
+void ShrinkBlankRuns(std::string& text) {
+    const auto end =
+        std::unique(text.begin(), text.end(), [](char a, char b) { return a == ' ' && b == ' '; });
+    text.erase(end, text.end());
+}
+
+}  // namespace
+
+bool PassesDateFilter(std::optional<std::string_view> date, const TRewriteOptions& options) {
+    return date && IsDateText(*date) && TextCompare(*date, options.StartDateText) >= 0 &&
+           TextCompare(*date, options.EndDateText) <= 0;
+}
+
+std::optional<std::string> FrequencyComment(std::optional<std::string_view> frequency,
+                                            const TRewriteOptions& options) {
+    const bool hasComment = options.CommentText != kNoComment;
+    if (frequency && IsDecimalNumber(*frequency)) {
+        std::string comment = "Freq=" + FrequencyText(*frequency) + "KHz";
+        if (hasComment) {
+            comment += " " + options.CommentText;
+        }
+        return comment;
+    }
+    if (hasComment) {
+        return options.CommentText;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string_view> BandField(std::string_view afterFrequencyText) {
+    // The part before the first blank; none without a blank.
+    const auto blank = afterFrequencyText.substr(0, 4).find(' ');
+    const std::string_view megahertz =
+        blank == std::string_view::npos ? std::string_view{} : afterFrequencyText.substr(0, blank);
+    const auto row = std::find_if(kBandTable.begin(), kBandTable.end(),
+                                  [&](const TBandRow& r) { return r.Megahertz == megahertz; });
+    if (row == kBandTable.end()) {
+        return std::nullopt;
+    }
+    return row->Field;
+}
+
+std::optional<std::string> NotesField(std::optional<std::string_view> name,
+                                      std::optional<std::string_view> qth) {
+    std::string notes;
+    if (name) {
+        notes = std::string(*name) + ",";
+    }
+    if (qth) {
+        notes = (notes.empty() ? "," : notes) + std::string(*qth);
+    }
+    if (notes.empty()) {
+        return std::nullopt;
+    }
+    return ComposeField("<NOTES:", notes) + " ";
+}
+
+std::string MergedCommentField(std::string joinedValues) {
+    joinedValues.erase(0, 1);
+    ShrinkBlankRuns(joinedValues);
+    return ComposeField("<COMMENT:", joinedValues);
+}
+
+}  // namespace corvane

@@ -1,0 +1,213 @@
+// One pass over a well-formed record. There, a search for "<NAME:" and its kind finds exactly
+// the fields the parse found, no removal can join text into a new tag, and every insertion
+// lands in front of the end marker, so the five steps reduce to: copy the record without the
+// fields taken, then append BAND, NOTES and the merged COMMENT before the marker.
+#include "WellFormedRecord.h"
+
+#include <climits>
+#include <vector>
+
+#include "FieldOperations.h"
+#include "RewriteRules.h"
+#include "TextPrimitives.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr std::string_view kEndMarker = "<EOR>";
+
+struct TField {
+    std::string_view Name;
+    std::size_t Begin;       // the "<"
+    std::size_t ValueBegin;  // after the ">"
+    std::size_t End;         // after the value
+};
+
+bool IsNameCharacter(char c) {
+    return c != ':' && c != '<' && c != '>';
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool SameName(std::string_view name, std::string_view capitals) {
+    return name.size() == capitals.size() &&
+           std::equal(name.begin(), name.end(), capitals.begin(),
+                      [](char c, char capital) { return UpperAscii(c) == capital; });
+}
+
+// "<NAME:LENGTH>" or "<NAME:LENGTH:TYPE>" at Begin with a value free of "<"; the field, or
+// nothing when the text there is anything else.
+std::optional<TField> FieldAt(std::string_view record, std::size_t begin) {
+    std::size_t i = begin + 1;
+    while (i < record.size() && IsNameCharacter(record[i])) {
+        ++i;
+    }
+    const std::string_view name = record.substr(begin + 1, i - begin - 1);
+    if (name.empty() || i == record.size() || record[i] != ':') {
+        return std::nullopt;
+    }
+    std::int64_t length = 0;
+    const std::size_t digits = ++i;
+    while (i < record.size() && IsDigit(record[i]) && length <= INT_MAX) {
+        length = length * 10 + (record[i++] - '0');
+    }
+    if (i == digits || length > INT_MAX || i == record.size()) {
+        return std::nullopt;
+    }
+    if (record[i] == ':') {
+        while (i < record.size() && record[i] != '>' && record[i] != '<') {
+            ++i;
+        }
+    }
+    if (i == record.size() || record[i] != '>') {
+        return std::nullopt;
+    }
+    const std::size_t valueBegin = i + 1;
+    const auto valueLength = static_cast<std::size_t>(length);
+    if (record.size() - valueBegin < valueLength ||
+        record.substr(valueBegin, valueLength).find('<') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return TField{name, begin, valueBegin, valueBegin + valueLength};
+}
+
+// The fields in order and the place of the end marker, or nothing when not well formed.
+bool ParseWellFormed(std::string_view record, std::vector<TField>& fields, std::size_t& marker) {
+    fields.clear();
+    for (std::size_t next = 0;;) {
+        const std::size_t open = record.find('<', next);
+        if (open == std::string_view::npos) {
+            return false;
+        }
+        if (record.substr(open, kEndMarker.size()) == kEndMarker) {
+            marker = open;
+            return record.find_first_not_of(" \t", open + kEndMarker.size()) ==
+                   std::string_view::npos;
+        }
+        const auto field = FieldAt(record, open);
+        if (!field) {
+            return false;
+        }
+        fields.push_back(*field);
+        next = field->End;
+    }
+}
+
+class TParsedRecord {
+public:
+    TParsedRecord(std::string_view record, const std::vector<TField>& fields)
+        : record_(record), fields_(fields) {}
+
+    const TField* First(std::string_view capitals) const {
+        for (const TField& field : fields_) {
+            if (SameName(field.Name, capitals)) {
+                return &field;
+            }
+        }
+        return nullptr;
+    }
+    std::optional<std::string_view> FirstValue(std::string_view capitals) const {
+        const TField* field = First(capitals);
+        return field ? std::optional(Value(*field)) : std::nullopt;
+    }
+    std::string_view Value(const TField& field) const {
+        return record_.substr(field.ValueBegin, field.End - field.ValueBegin);
+    }
+
+private:
+    std::string_view record_;
+    const std::vector<TField>& fields_;
+};
+
+// The four characters after the first "FREQ=" in the record as the band step sees it: the
+// text before the marker, the frequency step's COMMENT field, then the marker and the rest.
+std::optional<std::string> AfterFirstFrequencyText(std::string_view record, std::size_t marker,
+                                                   std::string_view stepTwoField) {
+    const std::string_view beforeMarker = record.substr(0, marker);
+    if (const auto found = FindTagFrom(beforeMarker, "FREQ=", 0);
+        found != std::string_view::npos) {
+        std::string after(beforeMarker.substr(found + 5, 4));
+        after += stepTwoField;
+        after += record.substr(marker);
+        return after.substr(0, 4);
+    }
+    if (const auto found = FindTagFrom(stepTwoField, "FREQ=", 0);
+        found != std::string_view::npos) {
+        return (std::string(stepTwoField.substr(found + 5)) + std::string(record.substr(marker)))
+            .substr(0, 4);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<bool> RewriteWellFormedRecord(std::string& record, const TRewriteOptions& options) {
+    thread_local std::vector<TField> fields;
+    std::size_t marker = 0;
+    if (options.CommentText.find('<') != std::string::npos ||
+        !ParseWellFormed(record, fields, marker)) {
+        return std::nullopt;
+    }
+    const TParsedRecord parsed(record, fields);
+    if (options.UseDateFilter && !PassesDateFilter(parsed.FirstValue("QSO_DATE"), options)) {
+        return false;
+    }
+
+    const auto stepTwoComment = FrequencyComment(parsed.FirstValue("FREQ"), options);
+    const std::string stepTwoField =
+        stepTwoComment ? ComposeField("<COMMENT:", *stepTwoComment) : std::string();
+
+    std::optional<std::string_view> band;
+    if (FindTagFrom(record, "BAND:", 0) == std::string_view::npos &&
+        FindTagFrom(stepTwoField, "BAND:", 0) == std::string_view::npos) {
+        if (const auto after = AfterFirstFrequencyText(record, marker, stepTwoField)) {
+            band = BandField(*after);
+        }
+    }
+
+    const TField* name = parsed.First("NAME");
+    const TField* qth = parsed.First("QTH");
+    const auto notes = NotesField(parsed.FirstValue("NAME"), parsed.FirstValue("QTH"));
+
+    std::string rewritten;
+    rewritten.reserve(record.size() + stepTwoField.size() + 64);
+    std::string joinedComments;
+    bool hasComments = false;
+    std::size_t copied = 0;
+    for (const TField& field : fields) {
+        const bool isComment = SameName(field.Name, "COMMENT");
+        if (&field != name && &field != qth && !isComment) {
+            continue;
+        }
+        if (isComment) {
+            joinedComments += ' ';
+            joinedComments += parsed.Value(field);
+            hasComments = true;
+        }
+        rewritten.append(record, copied, field.Begin - copied);
+        copied = field.End;
+    }
+    rewritten.append(record, copied, marker - copied);
+    if (band) {
+        rewritten += *band;
+    }
+    if (notes) {
+        rewritten += *notes;
+    }
+    if (stepTwoComment) {
+        joinedComments += ' ';
+        joinedComments += *stepTwoComment;
+        hasComments = true;
+    }
+    if (hasComments) {
+        rewritten += MergedCommentField(std::move(joinedComments));
+    }
+    rewritten.append(record, marker);
+    record.swap(rewritten);
+    return true;
+}
+
+}  // namespace corvane
