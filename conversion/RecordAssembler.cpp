@@ -80,35 +80,42 @@ bool IsEndOfRecordAt(std::string_view line, std::size_t from) {
 }  // namespace
 
 void RecordAssembler::AddLine(std::string_view line, LineBreak lineBreak) {
+    // Within a line all text stays, so it is appended in whole spans: up to each end marker,
+    // and what is left at the end of the line.
+    std::size_t spanStart = 0;
     std::size_t i = 0;
     while (i < line.size()) {
         if (valueOwed_ > 0) {
-            i = TakeOwedValue(line, i);
+            const auto taken = static_cast<std::size_t>(
+                std::min<std::int64_t>(valueOwed_, static_cast<std::int64_t>(line.size() - i)));
+            valueOwed_ -= static_cast<std::int64_t>(taken);
+            i += taken;
             continue;
         }
-        i = TakeUpToNextTag(line, i);
+        i = std::min(line.find('<', i), line.size());
         if (i == line.size()) {
             break;
         }
         if (const auto tag = TagAt(line, i)) {
-            record_.append(line.substr(i, tag->Size));
             valueOwed_ = tag->ValueLength;
             i += tag->Size;
         } else if (IsEndOfRecordAt(line, i)) {
-            record_.append(line.substr(i, kEndOfRecord.size()));
             i += kEndOfRecord.size();
             const bool restIsBlank = IsBlank(line.substr(i));
             if (restIsBlank) {
-                record_.append(line.substr(i));
+                i = line.size();
             }
+            record_.append(line.substr(spanStart, i - spanStart));
+            spanStart = i;
             CompleteRecord();
             if (restIsBlank) {
                 return;
             }
         } else {
-            record_.push_back(line[i++]);
+            ++i;
         }
     }
+    record_.append(line.substr(spanStart));
     if (valueOwed_ > 0) {
         const std::string_view breakText = LineBreakText(lineBreak);
         const auto kept = static_cast<std::size_t>(
@@ -125,20 +132,6 @@ void RecordAssembler::Finish() {
     }
     record_.clear();
     valueOwed_ = 0;
-}
-
-std::size_t RecordAssembler::TakeOwedValue(std::string_view line, std::size_t from) {
-    const auto taken = static_cast<std::size_t>(
-        std::min<std::int64_t>(valueOwed_, static_cast<std::int64_t>(line.size() - from)));
-    record_.append(line.substr(from, taken));
-    valueOwed_ -= static_cast<std::int64_t>(taken);
-    return from + taken;
-}
-
-std::size_t RecordAssembler::TakeUpToNextTag(std::string_view line, std::size_t from) {
-    const auto next = std::min(line.find('<', from), line.size());
-    record_.append(line.substr(from, next - from));
-    return next;
 }
 
 void RecordAssembler::CompleteRecord() {

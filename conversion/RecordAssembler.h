@@ -24,8 +24,6 @@ class RecordAssembler {
     void Finish();
 
   private:
-    std::size_t TakeOwedValue(std::string_view line, std::size_t from);
-    std::size_t TakeUpToNextTag(std::string_view line, std::size_t from);
     void CompleteRecord();
 
     RecordHandler onRecord_;

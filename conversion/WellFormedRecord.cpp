@@ -4,6 +4,7 @@
 // fields taken, then append BAND, NOTES and the merged COMMENT before the marker.
 #include "WellFormedRecord.h"
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -17,8 +18,11 @@ namespace {
 
 constexpr std::string_view kEndMarker = "<EOR>";
 
+// The fields the rewriting reads; every other one is Other.
+enum class TFieldKind { Other, QsoDate, Freq, Name, Qth, Comment };
+
 struct TField {
-    std::string_view Name;
+    TFieldKind Kind;
     std::size_t Begin;       // the "<"
     std::size_t ValueBegin;  // after the ">"
     std::size_t End;         // after the value
@@ -38,8 +42,25 @@ bool SameName(std::string_view name, std::string_view capitals) {
                       [](char c, char capital) { return UpperAscii(c) == capital; });
 }
 
-// "<NAME:LENGTH>" or "<NAME:LENGTH:TYPE>" at Begin with a value free of "<"; the field, or
-// nothing when the text there is anything else.
+TFieldKind KindOf(std::string_view name) {
+    switch (name.size()) {
+        case 3:
+            return SameName(name, "QTH") ? TFieldKind::Qth : TFieldKind::Other;
+        case 4:
+            return SameName(name, "FREQ")   ? TFieldKind::Freq
+                   : SameName(name, "NAME") ? TFieldKind::Name
+                                            : TFieldKind::Other;
+        case 7:
+            return SameName(name, "COMMENT") ? TFieldKind::Comment : TFieldKind::Other;
+        case 8:
+            return SameName(name, "QSO_DATE") ? TFieldKind::QsoDate : TFieldKind::Other;
+        default:
+            return TFieldKind::Other;
+    }
+}
+
+// "<NAME:LENGTH>" or "<NAME:LENGTH:TYPE>" at Begin with its value; the field, or nothing
+// when the text there is anything else.
 std::optional<TField> FieldAt(std::string_view record, std::size_t begin) {
     std::size_t i = begin + 1;
     while (i < record.size() && IsNameCharacter(record[i])) {
@@ -67,11 +88,10 @@ std::optional<TField> FieldAt(std::string_view record, std::size_t begin) {
     }
     const std::size_t valueBegin = i + 1;
     const auto valueLength = static_cast<std::size_t>(length);
-    if (record.size() - valueBegin < valueLength ||
-        record.substr(valueBegin, valueLength).find('<') != std::string_view::npos) {
+    if (record.size() - valueBegin < valueLength) {
         return std::nullopt;
     }
-    return TField{name, begin, valueBegin, valueBegin + valueLength};
+    return TField{KindOf(name), begin, valueBegin, valueBegin + valueLength};
 }
 
 // The fields in order and the place of the end marker, or nothing when not well formed.
@@ -84,8 +104,11 @@ bool ParseWellFormed(std::string_view record, std::vector<TField>& fields, std::
         }
         if (record.substr(open, kEndMarker.size()) == kEndMarker) {
             marker = open;
+            // Every "<" starts a field or the marker: no value holds one.
             return record.find_first_not_of(" \t", open + kEndMarker.size()) ==
-                   std::string_view::npos;
+                       std::string_view::npos &&
+                   static_cast<std::size_t>(std::count(record.begin(), record.end(), '<')) ==
+                       fields.size() + 1;
         }
         const auto field = FieldAt(record, open);
         if (!field) {
@@ -97,27 +120,27 @@ bool ParseWellFormed(std::string_view record, std::vector<TField>& fields, std::
 }
 
 class TParsedRecord {
-public:
+  public:
     TParsedRecord(std::string_view record, const std::vector<TField>& fields)
         : record_(record), fields_(fields) {}
 
-    const TField* First(std::string_view capitals) const {
+    const TField* First(TFieldKind kind) const {
         for (const TField& field : fields_) {
-            if (SameName(field.Name, capitals)) {
+            if (field.Kind == kind) {
                 return &field;
             }
         }
         return nullptr;
     }
-    std::optional<std::string_view> FirstValue(std::string_view capitals) const {
-        const TField* field = First(capitals);
+    std::optional<std::string_view> FirstValue(TFieldKind kind) const {
+        const TField* field = First(kind);
         return field ? std::optional(Value(*field)) : std::nullopt;
     }
     std::string_view Value(const TField& field) const {
         return record_.substr(field.ValueBegin, field.End - field.ValueBegin);
     }
 
-private:
+  private:
     std::string_view record_;
     const std::vector<TField>& fields_;
 };
@@ -126,18 +149,18 @@ private:
 // text before the marker, the frequency step's COMMENT field, then the marker and the rest.
 std::optional<std::string> AfterFirstFrequencyText(std::string_view record, std::size_t marker,
                                                    std::string_view stepTwoField) {
-    const std::string_view beforeMarker = record.substr(0, marker);
-    if (const auto found = FindTagFrom(beforeMarker, "FREQ=", 0);
-        found != std::string_view::npos) {
-        std::string after(beforeMarker.substr(found + 5, 4));
-        after += stepTwoField;
-        after += record.substr(marker);
-        return after.substr(0, 4);
-    }
-    if (const auto found = FindTagFrom(stepTwoField, "FREQ=", 0);
-        found != std::string_view::npos) {
-        return (std::string(stepTwoField.substr(found + 5)) + std::string(record.substr(marker)))
-            .substr(0, 4);
+    const std::string_view pieces[] = {record.substr(0, marker), stepTwoField,
+                                       record.substr(marker)};
+    for (std::size_t piece = 0; piece < 2; ++piece) {
+        const auto found = FindTagFrom(pieces[piece], "FREQ=", 0);
+        if (found == std::string_view::npos) {
+            continue;
+        }
+        std::string after(pieces[piece].substr(found + 5, 4));
+        for (std::size_t next = piece + 1; next < 3 && after.size() < 4; ++next) {
+            after += pieces[next].substr(0, 4 - after.size());
+        }
+        return after;
     }
     return std::nullopt;
 }
@@ -152,11 +175,12 @@ std::optional<bool> RewriteWellFormedRecord(std::string& record, const TRewriteO
         return std::nullopt;
     }
     const TParsedRecord parsed(record, fields);
-    if (options.UseDateFilter && !PassesDateFilter(parsed.FirstValue("QSO_DATE"), options)) {
+    if (options.UseDateFilter &&
+        !PassesDateFilter(parsed.FirstValue(TFieldKind::QsoDate), options)) {
         return false;
     }
 
-    const auto stepTwoComment = FrequencyComment(parsed.FirstValue("FREQ"), options);
+    const auto stepTwoComment = FrequencyComment(parsed.FirstValue(TFieldKind::Freq), options);
     const std::string stepTwoField =
         stepTwoComment ? ComposeField("<COMMENT:", *stepTwoComment) : std::string();
 
@@ -168,17 +192,19 @@ std::optional<bool> RewriteWellFormedRecord(std::string& record, const TRewriteO
         }
     }
 
-    const TField* name = parsed.First("NAME");
-    const TField* qth = parsed.First("QTH");
-    const auto notes = NotesField(parsed.FirstValue("NAME"), parsed.FirstValue("QTH"));
+    const TField* name = parsed.First(TFieldKind::Name);
+    const TField* qth = parsed.First(TFieldKind::Qth);
+    const auto notes =
+        NotesField(parsed.FirstValue(TFieldKind::Name), parsed.FirstValue(TFieldKind::Qth));
 
-    std::string rewritten;
-    rewritten.reserve(record.size() + stepTwoField.size() + 64);
+    // Kept from record to record, so their buffers are made only once.
+    thread_local std::string rewritten;
+    rewritten.clear();
     std::string joinedComments;
     bool hasComments = false;
     std::size_t copied = 0;
     for (const TField& field : fields) {
-        const bool isComment = SameName(field.Name, "COMMENT");
+        const bool isComment = field.Kind == TFieldKind::Comment;
         if (&field != name && &field != qth && !isComment) {
             continue;
         }
