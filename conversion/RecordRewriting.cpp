@@ -15,8 +15,9 @@ std::optional<std::string_view> AsView(const std::optional<std::string>& text) {
 }
 
 void AddFrequencyComment(std::string& record, const TRewriteOptions& options) {
-    if (const auto comment = FrequencyComment(AsView(ReadField(record, "<FREQ:")), options)) {
-        InsertBeforeEor(record, ComposeField("<COMMENT:", *comment), false);
+    std::string comment;
+    if (AppendFrequencyComment(comment, AsView(ReadField(record, "<FREQ:")), options)) {
+        InsertBeforeEor(record, ComposeField("<COMMENT:", comment), false);
     }
 }
 
@@ -36,8 +37,10 @@ void AddBand(std::string& record) {
 void MoveNameAndQthToNotes(std::string& record) {
     const auto name = TakeField(record, "<NAME:");
     const auto qth = TakeField(record, "<QTH:");
-    if (const auto notes = NotesField(AsView(name), AsView(qth))) {
-        InsertBeforeEor(record, *notes, true);
+    std::string notes;
+    AppendNotesField(notes, AsView(name), AsView(qth));
+    if (!notes.empty()) {
+        InsertBeforeEor(record, notes, true);
     }
 }
 
@@ -48,7 +51,9 @@ void MergeComments(std::string& record) {
         joined += comment;
     });
     if (hasComments) {
-        InsertBeforeEor(record, MergedCommentField(std::move(joined)), true);
+        std::string merged;
+        AppendMergedCommentField(merged, joined);
+        InsertBeforeEor(record, merged, true);
     }
 }
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 
-#include "FieldOperations.h"
 #include "TextPrimitives.h"
 
 namespace corvane {
@@ -47,13 +46,15 @@ bool IsDecimalNumber(std::string_view text) {
 }
 
 // "14.08500" gives "14 085": whole megahertz, a blank, three kilohertz digits.
-std::string FrequencyText(std::string_view frequency) {
+void AppendFrequencyText(std::string& out, std::string_view frequency) {
     const auto dot = frequency.find('.');
-    std::string megahertz(frequency.substr(0, dot));
-    std::string kilohertz(dot == std::string_view::npos ? std::string_view{}
-                                                        : frequency.substr(dot + 1, 3));
-    kilohertz.resize(3, '0');
-    return (megahertz.empty() ? "0" : megahertz) + " " + kilohertz;
+    const std::string_view megahertz = frequency.substr(0, dot);
+    const std::string_view kilohertz =
+        dot == std::string_view::npos ? std::string_view{} : frequency.substr(dot + 1, 3);
+    out += megahertz.empty() ? "0" : megahertz;
+    out += ' ';
+    out += kilohertz;
+    out.append(3 - kilohertz.size(), '0');
 }
 
 // Drops the first blank of every pair of blanks, so each run of blanks becomes one.
@@ -70,20 +71,23 @@ bool PassesDateFilter(std::optional<std::string_view> date, const TRewriteOption
            TextCompare(*date, options.EndDateText) <= 0;
 }
 
-std::optional<std::string> FrequencyComment(std::optional<std::string_view> frequency,
-                                            const TRewriteOptions& options) {
+bool AppendFrequencyComment(std::string& out, std::optional<std::string_view> frequency,
+                            const TRewriteOptions& options) {
     const bool hasComment = options.CommentText != kNoComment;
     if (frequency && IsDecimalNumber(*frequency)) {
-        std::string comment = "Freq=" + FrequencyText(*frequency) + "KHz";
+        out += "Freq=";
+        AppendFrequencyText(out, *frequency);
+        out += "KHz";
         if (hasComment) {
-            comment += " " + options.CommentText;
+            out += ' ';
+            out += options.CommentText;
         }
-        return comment;
+        return true;
     }
     if (hasComment) {
-        return options.CommentText;
+        out += options.CommentText;
     }
-    return std::nullopt;
+    return hasComment;
 }
 
 std::optional<std::string_view> BandField(std::string_view afterFrequencyText) {
@@ -99,25 +103,29 @@ std::optional<std::string_view> BandField(std::string_view afterFrequencyText) {
     return row->Field;
 }
 
-std::optional<std::string> NotesField(std::optional<std::string_view> name,
-                                      std::optional<std::string_view> qth) {
-    std::string notes;
-    if (name) {
-        notes = std::string(*name) + ",";
+void AppendNotesField(std::string& out, std::optional<std::string_view> name,
+                      std::optional<std::string_view> qth) {
+    if (!name && !qth) {
+        return;
     }
-    if (qth) {
-        notes = (notes.empty() ? "," : notes) + std::string(*qth);
-    }
-    if (notes.empty()) {
-        return std::nullopt;
-    }
-    return ComposeField("<NOTES:", notes) + " ";
+    // name, / name,qth / ,qth
+    const std::size_t length = (name ? name->size() : 0) + 1 + (qth ? qth->size() : 0);
+    out += "<NOTES:";
+    out += IntToText(static_cast<std::int64_t>(length));
+    out += '>';
+    out += name.value_or("");
+    out += ',';
+    out += qth.value_or("");
+    out += ' ';
 }
 
-std::string MergedCommentField(std::string joinedValues) {
-    joinedValues.erase(0, 1);
-    ShrinkBlankRuns(joinedValues);
-    return ComposeField("<COMMENT:", joinedValues);
+void AppendMergedCommentField(std::string& out, std::string& joined) {
+    joined.erase(0, 1);
+    ShrinkBlankRuns(joined);
+    out += "<COMMENT:";
+    out += IntToText(static_cast<std::int64_t>(joined.size()));
+    out += '>';
+    out += joined;
 }
 
 }  // namespace corvane

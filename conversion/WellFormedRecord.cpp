@@ -180,9 +180,21 @@ std::optional<bool> RewriteWellFormedRecord(std::string& record, const TRewriteO
         return false;
     }
 
-    const auto stepTwoComment = FrequencyComment(parsed.FirstValue(TFieldKind::Freq), options);
-    const std::string stepTwoField =
-        stepTwoComment ? ComposeField("<COMMENT:", *stepTwoComment) : std::string();
+    // Buffers kept from record to record, so they are allocated only once.
+    thread_local std::string stepTwoComment;
+    thread_local std::string stepTwoField;
+    thread_local std::string joinedComments;
+    thread_local std::string rewritten;
+    stepTwoComment.clear();
+    stepTwoField.clear();
+    joinedComments.clear();
+    rewritten.clear();
+
+    const bool addsComment =
+        AppendFrequencyComment(stepTwoComment, parsed.FirstValue(TFieldKind::Freq), options);
+    if (addsComment) {
+        stepTwoField = ComposeField("<COMMENT:", stepTwoComment);
+    }
 
     std::optional<std::string_view> band;
     if (FindTagFrom(record, "BAND:", 0) == std::string_view::npos &&
@@ -194,14 +206,6 @@ std::optional<bool> RewriteWellFormedRecord(std::string& record, const TRewriteO
 
     const TField* name = parsed.First(TFieldKind::Name);
     const TField* qth = parsed.First(TFieldKind::Qth);
-    const auto notes =
-        NotesField(parsed.FirstValue(TFieldKind::Name), parsed.FirstValue(TFieldKind::Qth));
-
-    // Kept from record to record, so their buffers are made only once.
-    thread_local std::string rewritten;
-    rewritten.clear();
-    std::string joinedComments;
-    bool hasComments = false;
     std::size_t copied = 0;
     for (const TField& field : fields) {
         const bool isComment = field.Kind == TFieldKind::Comment;
@@ -211,7 +215,6 @@ std::optional<bool> RewriteWellFormedRecord(std::string& record, const TRewriteO
         if (isComment) {
             joinedComments += ' ';
             joinedComments += parsed.Value(field);
-            hasComments = true;
         }
         rewritten.append(record, copied, field.Begin - copied);
         copied = field.End;
@@ -220,16 +223,14 @@ std::optional<bool> RewriteWellFormedRecord(std::string& record, const TRewriteO
     if (band) {
         rewritten += *band;
     }
-    if (notes) {
-        rewritten += *notes;
-    }
-    if (stepTwoComment) {
+    AppendNotesField(rewritten, parsed.FirstValue(TFieldKind::Name),
+                     parsed.FirstValue(TFieldKind::Qth));
+    if (addsComment) {
         joinedComments += ' ';
-        joinedComments += *stepTwoComment;
-        hasComments = true;
+        joinedComments += stepTwoComment;
     }
-    if (hasComments) {
-        rewritten += MergedCommentField(std::move(joinedComments));
+    if (!joinedComments.empty()) {
+        AppendMergedCommentField(rewritten, joinedComments);
     }
     rewritten.append(record, marker);
     record.swap(rewritten);
