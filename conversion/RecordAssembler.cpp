@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "AdifTag.h"
 #include "TextPrimitives.h"
 
 namespace corvane {
@@ -11,61 +12,9 @@ namespace corvane {
 namespace {
 
 constexpr std::string_view kEndOfRecord = "<EOR>";
-// Longer lengths than any record can hold all mean "the rest of the input".
-constexpr std::int64_t kLongestValue = std::int64_t{1} << 53;
-
-bool IsNameCharacter(char c) {
-    return c != ':' && c != '<' && c != '>';
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 bool IsBlank(std::string_view text) {
     return text.find_first_not_of(" \t") == std::string_view::npos;
-}
-
-struct TTag {
-    std::size_t Size;  // characters from "<" to ">" inclusive
-    std::int64_t ValueLength;
-};
-
-// A tag "<NAME:LENGTH>" or "<NAME:LENGTH:TYPE>" standing whole at From.
-std::optional<TTag> TagAt(std::string_view line, std::size_t from) {
-    std::size_t i = from + 1;
-    const auto skip = [&](auto isPart) {
-        const std::size_t start = i;
-        while (i < line.size() && isPart(line[i])) {
-            ++i;
-        }
-        return i - start;
-    };
-    const auto expect = [&](char c) {
-        if (i < line.size() && line[i] == c) {
-            ++i;
-            return true;
-        }
-        return false;
-    };
-    if (skip(IsNameCharacter) == 0 || !expect(':')) {
-        return std::nullopt;
-    }
-    const std::size_t digitsStart = i;
-    if (skip(IsDigit) == 0) {
-        return std::nullopt;
-    }
-    std::int64_t length = 0;
-    for (std::size_t d = digitsStart; d < i; ++d) {
-        length = std::min(length * 10 + (line[d] - '0'), kLongestValue);
-    }
-    if (expect(':') && skip(IsNameCharacter) == 0) {
-        return std::nullopt;
-    }
-    if (!expect('>')) {
-        return std::nullopt;
-    }
-    return TTag{i - from, length};
 }
 
 bool IsEndOfRecordAt(std::string_view line, std::size_t from) {
@@ -96,7 +45,7 @@ void RecordAssembler::AddLine(std::string_view line, LineBreak lineBreak) {
         if (i == line.size()) {
             break;
         }
-        if (const auto tag = TagAt(line, i)) {
+        if (const auto tag = AdifTagAt(line, i)) {
             valueOwed_ = tag->ValueLength;
             i += tag->Size;
         } else if (IsEndOfRecordAt(line, i)) {

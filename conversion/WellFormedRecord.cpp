@@ -8,6 +8,7 @@
 #include <climits>
 #include <vector>
 
+#include "AdifTag.h"
 #include "FieldOperations.h"
 #include "RewriteRules.h"
 #include "TextPrimitives.h"
@@ -27,14 +28,6 @@ struct TField {
     std::size_t ValueBegin;  // after the ">"
     std::size_t End;         // after the value
 };
-
-bool IsNameCharacter(char c) {
-    return c != ':' && c != '<' && c != '>';
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 bool SameName(std::string_view name, std::string_view capitals) {
     return name.size() == capitals.size() &&
@@ -59,39 +52,19 @@ TFieldKind KindOf(std::string_view name) {
     }
 }
 
-// "<NAME:LENGTH>" or "<NAME:LENGTH:TYPE>" at Begin with its value; the field, or nothing
-// when the text there is anything else.
+// The field whose tag stands at Begin, or nothing when its length does not fit an int or its
+// value runs past the record.
 std::optional<TField> FieldAt(std::string_view record, std::size_t begin) {
-    std::size_t i = begin + 1;
-    while (i < record.size() && IsNameCharacter(record[i])) {
-        ++i;
-    }
-    const std::string_view name = record.substr(begin + 1, i - begin - 1);
-    if (name.empty() || i == record.size() || record[i] != ':') {
+    const auto tag = AdifTagAt(record, begin);
+    if (!tag || tag->ValueLength > INT_MAX) {
         return std::nullopt;
     }
-    std::int64_t length = 0;
-    const std::size_t digits = ++i;
-    while (i < record.size() && IsDigit(record[i]) && length <= INT_MAX) {
-        length = length * 10 + (record[i++] - '0');
-    }
-    if (i == digits || length > INT_MAX || i == record.size()) {
-        return std::nullopt;
-    }
-    if (record[i] == ':') {
-        while (i < record.size() && record[i] != '>' && record[i] != '<') {
-            ++i;
-        }
-    }
-    if (i == record.size() || record[i] != '>') {
-        return std::nullopt;
-    }
-    const std::size_t valueBegin = i + 1;
-    const auto valueLength = static_cast<std::size_t>(length);
+    const std::size_t valueBegin = begin + tag->Size;
+    const auto valueLength = static_cast<std::size_t>(tag->ValueLength);
     if (record.size() - valueBegin < valueLength) {
         return std::nullopt;
     }
-    return TField{KindOf(name), begin, valueBegin, valueBegin + valueLength};
+    return TField{KindOf(tag->Name), begin, valueBegin, valueBegin + valueLength};
 }
 
 // The fields in order and the place of the end marker, or nothing when not well formed.
