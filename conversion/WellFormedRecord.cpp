@@ -70,6 +70,12 @@ std::optional<TField> FieldAt(std::string_view record, std::size_t begin) {
 // The fields in order and the place of the end marker, or nothing when not well formed.
 bool ParseWellFormed(std::string_view record, std::vector<TField>& fields, std::size_t& marker) {
     fields.clear();
+    // Without the marker at its end no record qualifies: that is seen without parsing it.
+    const std::size_t lastNonBlank = record.find_last_not_of(" \t");
+    if (lastNonBlank == std::string_view::npos || lastNonBlank + 1 < kEndMarker.size() ||
+        record.substr(lastNonBlank + 1 - kEndMarker.size(), kEndMarker.size()) != kEndMarker) {
+        return false;
+    }
     for (std::size_t next = 0;;) {
         const std::size_t open = record.find('<', next);
         if (open == std::string_view::npos) {

@@ -32,15 +32,6 @@ std::wstring Summary(int records, const std::wstring& outputName) {
     return L"Number of records: " + std::to_wstring(records) + L"\nOutput file: " + outputName;
 }
 
-// The Edit of the open dialog's file name box, however deep the box nests it.
-HWND FileNameEdit(HWND dialog) {
-    HWND box = GetDlgItem(dialog, 0x47c);
-    for (HWND inner; box != nullptr && (inner = FindWindowExW(box, nullptr, nullptr, nullptr));) {
-        box = inner;
-    }
-    return box;
-}
-
 class MainWindowTest : public testing::Test {
   protected:
     std::string WriteLog(const std::string& name, const std::string& bytes) {
@@ -49,24 +40,11 @@ class MainWindowTest : public testing::Test {
         return path;
     }
     HWND OpenBrowseDialog() {
-        Click(program_.Control(kButton4));
-        HWND dialog = program_.WaitForBox(L"Open");
+        const HWND dialog = program_.OpenBrowseDialog();
         EXPECT_NE(dialog, nullptr);
-        WaitUntil([&] {
-            DWORD_PTR count = 0;
-            SendMessageTimeoutW(GetDlgItem(dialog, 0x470), CB_GETCOUNT, 0, 0, SMTO_NORMAL, 1000,
-                                &count);
-            return count > 0 && FileNameEdit(dialog) != nullptr;
-        });
         return dialog;
     }
-    void ChooseFile(const std::wstring& path) {
-        const HWND dialog = OpenBrowseDialog();
-        SendMessageW(FileNameEdit(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
-        Click(GetDlgItem(dialog, IDOK));
-        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
-        program_.WaitUntilIdle();
-    }
+    void ChooseFile(const std::wstring& path) { ASSERT_TRUE(program_.ChooseSourceFile(path)); }
     // Clicks Start and gives the text of the box that answers, which it closes.
     std::wstring StartAndRead(const std::wstring& caption) {
         Click(program_.Control(kButton1));
@@ -200,7 +178,8 @@ TEST_F(MainWindowTest, BrowseFillsTheSourceBoxOnOpenOnly) {
     EXPECT_EQ(ReadText(program_.Control(kEdit1)), Wide(log));
 
     const HWND dialog = OpenBrowseDialog();
-    EXPECT_EQ(ReadText(FileNameEdit(dialog)), L"qso.adi");  // it opens where the name lies
+    EXPECT_EQ(ReadText(RunningProgram::FileNameEdit(dialog)),
+              L"qso.adi");  // it opens where the name lies
     const HWND types = GetDlgItem(dialog, 0x470);
     EXPECT_EQ(SendMessageW(types, CB_GETCURSEL, 0, 0), 0);
     Click(GetDlgItem(dialog, IDCANCEL));

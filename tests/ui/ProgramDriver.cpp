@@ -7,11 +7,18 @@
 #include <thread>
 #include <vector>
 
+#include "ControlIds.h"
+
 namespace corvane::test {
+
+using ui::kButton4;
 
 namespace {
 
 constexpr DWORD kMessageTimeoutMs = 10'000;
+// The open dialog's file name box and file type box.
+constexpr int kFileNameBox = 0x47c;
+constexpr int kFileTypeBox = 0x470;
 
 struct WindowSearch {
     DWORD processId;
@@ -136,6 +143,43 @@ HWND RunningProgram::WaitForBox(const std::wstring& caption) const {
     HWND box = nullptr;
     WaitUntil([&] { return (box = FindWindowOf(caption)) != nullptr; });
     return box;
+}
+
+HWND RunningProgram::OpenBrowseDialog() const {
+    Click(Control(kButton4));
+    const HWND dialog = WaitForBox(L"Open");
+    if (dialog == nullptr) {
+        return nullptr;
+    }
+    // On a loaded machine the dialog's children come a little after the dialog itself.
+    WaitUntil([&] {
+        DWORD_PTR count = 0;
+        SendMessageTimeoutW(GetDlgItem(dialog, kFileTypeBox), CB_GETCOUNT, 0, 0, SMTO_NORMAL,
+                            kMessageTimeoutMs, &count);
+        return count > 0 && FileNameEdit(dialog) != nullptr;
+    });
+    return dialog;
+}
+
+HWND RunningProgram::FileNameEdit(HWND dialog) {
+    HWND box = GetDlgItem(dialog, kFileNameBox);
+    for (HWND inner; box != nullptr && (inner = FindWindowExW(box, nullptr, nullptr, nullptr));) {
+        box = inner;
+    }
+    return box;
+}
+
+bool RunningProgram::ChooseSourceFile(const std::wstring& path) const {
+    const HWND dialog = OpenBrowseDialog();
+    if (dialog == nullptr) {
+        return false;
+    }
+    SendMessageTimeoutW(FileNameEdit(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()),
+                        SMTO_NORMAL, kMessageTimeoutMs, nullptr);
+    Click(GetDlgItem(dialog, IDOK));
+    const bool closed = WaitUntil([&] { return !IsWindow(dialog); });
+    WaitUntilIdle();
+    return closed;
 }
 
 std::wstring RunningProgram::BoxText(HWND box) {

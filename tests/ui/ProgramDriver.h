@@ -35,6 +35,12 @@ class RunningProgram {
     HWND FindWindowOf(const std::wstring& caption, const wchar_t* className = L"#32770") const;
     // Waits for a message box with this caption; nullptr when none came in time.
     HWND WaitForBox(const std::wstring& caption) const;
+    // Clicks Browse and gives the open dialog once it is ready for a name, or nullptr.
+    HWND OpenBrowseDialog() const;
+    // The Edit of the open dialog's file name box, however deep the box nests it.
+    static HWND FileNameEdit(HWND dialog);
+    // Browse, type Path, Open; gives whether the dialog closed.
+    bool ChooseSourceFile(const std::wstring& path) const;
     // The text a message box shows.
     static std::wstring BoxText(HWND box);
     // Presses the box's OK and waits until it is gone.
