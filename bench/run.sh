@@ -10,11 +10,15 @@ runs="${1:-3}"
 mkdir -p "$work"
 cd "$work"
 
-# Median of RUNS timings of a command; prints "seconds peak-kB" for the median run.
+# Median of RUNS runs of a command; prints "seconds peak-kB" for the median run. The wall time
+# comes from the shell's microsecond clock, the peak memory from /usr/bin/time.
 measure() {
   local results=()
   for _ in $(seq "$runs"); do
-    results+=("$(/usr/bin/time -f '%e %M' "$@" 2>&1 >/dev/null | tail -1)")
+    local start=$EPOCHREALTIME
+    local kb
+    kb=$(/usr/bin/time -f '%M' "$@" 2>&1 >/dev/null | tail -1)
+    results+=("$(echo "$EPOCHREALTIME - $start" | bc) $kb")
   done
   printf '%s\n' "${results[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p"
 }

@@ -28,35 +28,36 @@ bool IsDigit(char c) {
 }  // namespace
 
 std::optional<TAdifTag> AdifTagAt(std::string_view text, std::size_t at) {
-    std::size_t i = at + 1;
-    while (i < text.size() && IsNameCharacter(text[i])) {
-        ++i;
-    }
-    const std::string_view name = text.substr(at + 1, i - at - 1);
-    if (name.empty() || i == text.size() || text[i] != ':') {
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* p = begin + at + 1;
+    const auto skipName = [&] {
+        const char* const start = p;
+        while (p != end && IsNameCharacter(*p)) {
+            ++p;
+        }
+        return p != start;
+    };
+    const char* const nameBegin = p;
+    if (!skipName() || p == end || *p != ':') {
         return std::nullopt;
     }
-    const std::size_t digits = ++i;
+    const std::string_view name(nameBegin, static_cast<std::size_t>(p - nameBegin));
+    const char* const digits = ++p;
     std::int64_t length = 0;
-    while (i < text.size() && IsDigit(text[i])) {
-        length = std::min(length * 10 + (text[i++] - '0'), kLongestValue);
+    while (p != end && IsDigit(*p)) {
+        length = std::min(length * 10 + (*p++ - '0'), kLongestValue);
     }
-    if (i == digits || i == text.size()) {
+    if (p == digits || p == end) {
         return std::nullopt;
     }
-    if (text[i] == ':') {
-        const std::size_t type = ++i;
-        while (i < text.size() && IsNameCharacter(text[i])) {
-            ++i;
-        }
-        if (i == type || i == text.size()) {
-            return std::nullopt;
-        }
-    }
-    if (text[i] != '>') {
+    if (*p == ':' && (++p, !skipName() || p == end)) {
         return std::nullopt;
     }
-    return TAdifTag{name, i + 1 - at, length};
+    if (*p != '>') {
+        return std::nullopt;
+    }
+    return TAdifTag{name, static_cast<std::size_t>(p + 1 - (begin + at)), length};
 }
 
 }  // namespace corvane

@@ -76,25 +76,26 @@ bool ParseWellFormed(std::string_view record, std::vector<TField>& fields, std::
         record.substr(lastNonBlank + 1 - kEndMarker.size(), kEndMarker.size()) != kEndMarker) {
         return false;
     }
-    for (std::size_t next = 0;;) {
-        const std::size_t open = record.find('<', next);
+    // Each search for the next "<" starts at the value just read, so a "<" inside a value is
+    // seen: the record then does not qualify.
+    for (std::size_t open = record.find('<');;) {
         if (open == std::string_view::npos) {
             return false;
         }
         if (record.substr(open, kEndMarker.size()) == kEndMarker) {
             marker = open;
-            // Every "<" starts a field or the marker: no value holds one.
             return record.find_first_not_of(" \t", open + kEndMarker.size()) ==
-                       std::string_view::npos &&
-                   static_cast<std::size_t>(std::count(record.begin(), record.end(), '<')) ==
-                       fields.size() + 1;
+                   std::string_view::npos;
         }
         const auto field = FieldAt(record, open);
         if (!field) {
             return false;
         }
         fields.push_back(*field);
-        next = field->End;
+        open = record.find('<', field->ValueBegin);
+        if (open < field->End) {
+            return false;
+        }
     }
 }
 

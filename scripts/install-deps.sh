@@ -17,6 +17,7 @@ want /usr/src/googletest/CMakeLists.txt googletest
 want clang-format clang-format
 # The benchmarks: peak memory and Google Benchmark.
 want /usr/bin/time time
+want bc bc
 want /usr/include/benchmark/benchmark.h libbenchmark-dev
 # The program as users get it: 32-bit Windows.
 want i686-w64-mingw32-g++-posix g++-mingw-w64-i686-posix
