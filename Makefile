@@ -1,5 +1,5 @@
 # The README's two commands, `make run` and `make test`, and the steps behind them.
-.PHONY: run test deps native win32 win64 release test-native test-windows package bench format
+.PHONY: run test deps native win32 win64 release fuzz-build test-native test-windows package bench fuzz format
 
 JOBS ?= 2
 
@@ -36,6 +36,15 @@ test-windows: win64
 
 package: win32
 	cmake --build --preset win32 --target package
+
+fuzz-build: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j$(JOBS)
+
+# Every fuzz target for SECONDS each (CI: 30).
+SECONDS ?= 30
+fuzz: fuzz-build
+	scripts/fuzz.sh $(SECONDS)
 
 # Figures, not pass or fail: see bench/README.md.
 bench: release

@@ -34,7 +34,7 @@ void ConvertOne(const TCommandLine& commandLine, const std::string& source, Cons
     try {
         RunConversion(SettingsFor(commandLine, source), host);
     } catch (const ConversionError& error) {
-        host.ReportError(ErrorBoxText(error.what()));
+        host.ReportError(ErrorBoxText(error.Text()));
     } catch (const std::bad_alloc&) {
         // A record too long for this machine's memory; the next source may still fit.
         host.ReportError("Out of memory.");

@@ -9,7 +9,13 @@ namespace corvane {
 
 class ConversionError : public std::runtime_error {
   public:
-    explicit ConversionError(const std::string& text) : std::runtime_error(text) {}
+    explicit ConversionError(const std::string& text) : std::runtime_error(text), text_(text) {}
+
+    // The whole text; what() stops at a NUL byte, which a quoted length text may hold.
+    const std::string& Text() const { return text_; }
+
+  private:
+    std::string text_;
 };
 
 // "'%s' is not a valid integer value"; a text over 32 characters is quoted by its start.

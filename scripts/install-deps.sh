@@ -15,6 +15,9 @@ want g++ g++
 want make make
 want /usr/src/googletest/CMakeLists.txt googletest
 want clang-format clang-format
+# The fuzz targets: clang with libFuzzer.
+want clang++ clang
+want /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a libclang-rt-14-dev
 # The benchmarks: peak memory and Google Benchmark.
 want /usr/bin/time time
 want bc bc

@@ -10,6 +10,8 @@
 namespace corvane {
 namespace {
 
+using namespace std::string_literals;
+
 TRewriteOptions Comment(std::string typed) {
     TRewriteOptions options;
     options.CommentText = typed + " ";
@@ -208,6 +210,8 @@ TEST(RewriteRecord, FailsOnALengthThatIsNotANumber) {
         {Comment(""), "<QTH:>Town<EOR>", "'' is not a valid integer value"},
         {Comment(""), "<COMMENT:1x>a<EOR>", "'1x' is not a valid integer value"},
         {Comment(""), "<FREQ:8.5>14.08500<EOR>", "'8.5' is not a valid integer value"},
+        // Found by fuzzing: the message keeps a NUL byte of the length text, and what follows.
+        {Comment(""), "<NAME:\0\0or>a<EOR>"s, "'\0\0or' is not a valid integer value"s},
         {Filter("20070101", "20070131"), "<QSO_DATE:D>20070101<EOR>",
          "'D' is not a valid integer value"},
     };
@@ -230,7 +234,7 @@ std::pair<std::string, std::string> Outcome(bool (*rewrite)(std::string&, const 
         const bool kept = rewrite(record, options);
         return {kept ? "kept" : "dropped", kept ? record : ""};
     } catch (const ConversionError& error) {
-        return {error.what(), ""};
+        return {error.Text(), ""};
     }
 }
 

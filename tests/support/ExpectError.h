@@ -5,12 +5,12 @@
 
 #include "ConversionError.h"
 
-#define EXPECT_CONVERSION_ERROR(statement, expectedText)                     \
-    do {                                                                     \
-        try {                                                                \
-            statement;                                                       \
-            ADD_FAILURE() << "no ConversionError from " #statement;          \
-        } catch (const ::corvane::ConversionError& error) {                  \
-            EXPECT_EQ(std::string(error.what()), std::string(expectedText)); \
-        }                                                                    \
+#define EXPECT_CONVERSION_ERROR(statement, expectedText)            \
+    do {                                                            \
+        try {                                                       \
+            statement;                                              \
+            ADD_FAILURE() << "no ConversionError from " #statement; \
+        } catch (const ::corvane::ConversionError& error) {         \
+            EXPECT_EQ(error.Text(), std::string(expectedText));     \
+        }                                                           \
     } while (false)

@@ -1,0 +1,127 @@
+// The whole run over any source bytes, through the real files: the source stays as it was,
+// the bar is hidden whenever it was made, the output starts with the source's header, and a
+// summary counts no more records than the output holds lines after that header.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ConversionError.h"
+#include "ConversionHost.h"
+#include "ConversionRun.h"
+#include "FuzzInput.h"
+
+namespace {
+
+class CountingHost : public corvane::ConversionHost {
+public:
+    void MakeProgressBar(std::int64_t) override { ++barsMade; }
+    void SetProgressPosition(std::int64_t) override {}
+    void HideProgressBar() noexcept override { ++barsHidden; }
+    void ShowErrorMessage(const std::string& text) override { errors.push_back(text); }
+    void ShowInformationMessage(const std::string& text) override { summaries.push_back(text); }
+    void ProcessPendingMessages() override {}
+
+    int barsMade = 0;
+    int barsHidden = 0;
+    std::vector<std::string> errors;
+    std::vector<std::string> summaries;
+};
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+// The header as the output must hold it: every line up to the first holding "<EOH>", each
+// ended with CR LF; empty when no line holds it. Written apart from the converter's reader.
+std::string ExpectedHeader(std::string_view source) {
+    source = source.substr(0, source.find('\x1a'));
+    std::string header;
+    std::size_t start = 0;
+    while (start < source.size()) {
+        std::size_t end = source.find_first_of("\r\n", start);
+        const std::size_t lineEnd = end == std::string_view::npos ? source.size() : end;
+        std::string upper(source.substr(start, lineEnd - start));
+        for (char& c : upper) {
+            c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+        }
+        header.append(source.substr(start, lineEnd - start));
+        header += "\r\n";
+        if (upper.find("<EOH>") != std::string::npos) {
+            return header;
+        }
+        if (end == std::string_view::npos) {
+            break;
+        }
+        start = end + ((source[end] == '\r' && end + 1 < source.size() && source[end + 1] == '\n')
+                           ? 2
+                           : 1);
+    }
+    return {};
+}
+
+std::size_t CountLineEnds(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find("\r\n"); at != std::string_view::npos;
+         at = text.find("\r\n", at + 2)) {
+        ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    corvane::fuzz::FuzzInput input(data, size);
+    const corvane::TRewriteOptions options = input.TakeOptions();
+    const std::string source(input.Rest());
+    static const std::string folder = "/tmp/corvane-fuzz-" + std::to_string(getpid());
+    static const bool made = (std::system(("mkdir -p " + folder).c_str()), true);
+    (void)made;
+    const std::string sourcePath = folder + "/log.adi";
+    std::ofstream(sourcePath, std::ios::binary | std::ios::trunc) << source;
+
+    corvane::TConversionSettings settings;
+    settings.SourcePath = sourcePath;
+    settings.CommentForAll = options.CommentText.substr(0, options.CommentText.size() - 1);
+    settings.UseDateFilter = options.UseDateFilter;
+    settings.StartDate = {2007, 1, 1};
+    settings.EndDate = {2007, 1, 31};
+    CountingHost host;
+    bool failed = false;
+    try {
+        corvane::RunConversion(settings, host);
+    } catch (const corvane::ConversionError& error) {
+        failed = true;
+        if (!error.Text().ends_with("is not a valid integer value")) {
+            std::abort();
+        }
+    }
+    if (ReadAll(sourcePath) != source || host.barsMade != host.barsHidden || !host.errors.empty() ||
+        host.summaries.size() != (failed ? 0u : 1u)) {
+        std::abort();
+    }
+    const std::string output = ReadAll(folder + "/log_new.adi");
+    const std::string header = ExpectedHeader(source);
+    if (output.compare(0, header.size(), header) != 0) {
+        std::abort();
+    }
+    if (!failed) {
+        const std::string& summary = host.summaries.front();
+        const std::string prefix = "Number of records: ";
+        const long records = std::strtol(summary.c_str() + prefix.size(), nullptr, 10);
+        if (!summary.starts_with(prefix) ||
+            summary.substr(summary.find('\n')) != "\nOutput file: log_new.adi" ||
+            CountLineEnds(std::string_view(output).substr(header.size())) <
+                static_cast<std::size_t>(records)) {
+            std::abort();
+        }
+    }
+    return 0;
+}
