@@ -13,12 +13,28 @@ namespace {
     throw ConversionError(IoErrorText(static_cast<int>(GetLastError())));
 }
 
+// The wide path Windows opens: one of MAX_PATH or more characters only in its "\\?\" form,
+// which must be a full path.
+std::wstring WindowsPath(const std::string& path) {
+    const std::wstring wide = WideFromUtf8(path);
+    if (wide.size() < MAX_PATH || wide.starts_with(L"\\\\?\\")) {
+        return wide;
+    }
+    std::wstring full(GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr), L'\0');
+    full.resize(
+        GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr));
+    if (full.starts_with(L"\\\\")) {
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    }
+    return L"\\\\?\\" + full;
+}
+
 HANDLE Handle(NativeFile file) {
     return reinterpret_cast<HANDLE>(file);
 }
 
 NativeFile OpenOrFail(const std::string& path, DWORD access, DWORD sharing, DWORD disposition) {
-    const HANDLE handle = CreateFileW(WideFromUtf8(path).c_str(), access, sharing, nullptr,
+    const HANDLE handle = CreateFileW(WindowsPath(path).c_str(), access, sharing, nullptr,
                                       disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         FailWithLastError();
@@ -72,7 +88,7 @@ bool IsSameNativeFile(NativeFile, const std::string&) {
 }
 
 bool IsExistingNativeFile(const std::string& path) {
-    const DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
+    const DWORD attributes = GetFileAttributesW(WindowsPath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 

@@ -17,7 +17,7 @@
 namespace {
 
 class CountingHost : public corvane::ConversionHost {
-public:
+  public:
     void MakeProgressBar(std::int64_t) override { ++barsMade; }
     void SetProgressPosition(std::int64_t) override {}
     void HideProgressBar() noexcept override { ++barsHidden; }
@@ -59,9 +59,9 @@ std::string ExpectedHeader(std::string_view source) {
         if (end == std::string_view::npos) {
             break;
         }
-        start = end + ((source[end] == '\r' && end + 1 < source.size() && source[end + 1] == '\n')
-                           ? 2
-                           : 1);
+        start =
+            end +
+            ((source[end] == '\r' && end + 1 < source.size() && source[end + 1] == '\n') ? 2 : 1);
     }
     return {};
 }

@@ -11,7 +11,7 @@
 namespace corvane::fuzz {
 
 class FuzzInput {
-public:
+  public:
     FuzzInput(const std::uint8_t* data, std::size_t size)
         : rest_(reinterpret_cast<const char*>(data), size) {}
 
@@ -32,8 +32,8 @@ public:
 
     // Filter on or off, one of a few date ranges, a comment of 0 to 40 bytes.
     TRewriteOptions TakeOptions() {
-        constexpr std::string_view kDates[] = {"00000000", "20070101", "20070115",
-                                               "20070131", "99999999"};
+        constexpr std::string_view kDates[] = {"00000000", "20070101", "20070115", "20070131",
+                                               "99999999"};
         const std::uint8_t flags = TakeByte();
         TRewriteOptions options;
         options.UseDateFilter = (flags & 1) != 0;
@@ -43,7 +43,7 @@ public:
         return options;
     }
 
-private:
+  private:
     std::string_view rest_;
 };
 

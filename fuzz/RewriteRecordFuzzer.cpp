@@ -15,8 +15,8 @@ struct TOutcome {
     bool operator==(const TOutcome&) const = default;
 };
 
-TOutcome Rewrite(bool (*rewrite)(std::string&, const corvane::TRewriteOptions&),
-                 std::string record, const corvane::TRewriteOptions& options) {
+TOutcome Rewrite(bool (*rewrite)(std::string&, const corvane::TRewriteOptions&), std::string record,
+                 const corvane::TRewriteOptions& options) {
     const std::string original = record;
     try {
         const bool kept = rewrite(record, options);

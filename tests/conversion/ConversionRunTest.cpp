@@ -6,7 +6,11 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
+
+#include <algorithm>
 
 #include "ExpectError.h"
 #include "RecordingHost.h"
@@ -238,6 +242,153 @@ TEST_F(ConversionRunTest, ConvertsAPathWithCharactersBeyondAscii) {
               "Information: Number of records: 1\nOutput file: "
               "Gen\xC3\xA9ve \xD0\x9B\xD0\xBE\xD0\xB3_new.adi");
 }
+
+// Sources that are broken on purpose: each converts or fails with its message, never crashes,
+// and is left as it was.
+TEST_F(ConversionRunTest, SurvivesBrokenSources) {
+    std::string garbage;
+    std::uint32_t state = 1;
+    for (int i = 0; i < 65'536; ++i) {
+        state = state * 1103515245u + 12345u;
+        garbage += static_cast<char>(state >> 24);
+    }
+    const std::string millionDigits = "<EOH>\r\n<NAME:" + std::string(1'000'000, '9') + ">a<EOR>";
+    struct Case {
+        const char* what;
+        std::string source;
+        const char* failure;  // nullptr: it converts
+    };
+    const Case cases[] = {
+        {"binary garbage", garbage, nullptr},
+        {"NUL bytes", std::string("<EOH>\r\n<CALL:4>D\0\0A<EOR>\0\r\n", 23), nullptr},
+        {"a tag at the very end",
+         "<EOH>\r\n<CALL:4>DL1A<EOR>\r\n<NAME:", "'' is not a valid integer value"},
+        {"a length past the end", "<EOH>\r\n<CALL:4>DL1A<EOR>\r\n<NAME:99>Anna\r\n", nullptr},
+        {"a million digits", millionDigits,
+         "'99999999999999999999999999999999...' is not a valid integer value"},
+        {"nested <", "<EOH>\r\n" + std::string(100'000, '<') + "<EOR>\r\n", nullptr},
+        {"a long header without <EOH>", std::string(1'000'000, 'h'), nullptr},
+        {"CR only", "h\r<EOH>\r<CALL:4>DL1A<EOR>\r", nullptr},
+        {"a byte-order mark",
+         "\xEF\xBB\xBF"
+         "ADIF export\r\n<EOH>\r\n<CALL:4>DL1A<EOR>\r\n",
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        host_.Events.clear();
+        try {
+            Convert(c.source);
+            EXPECT_EQ(c.failure, nullptr) << c.what;
+            EXPECT_TRUE(host_.Events.back().starts_with("Information: Number of records: "))
+                << c.what;
+        } catch (const ConversionError& error) {
+            ASSERT_NE(c.failure, nullptr) << c.what << ": " << error.Text();
+            EXPECT_EQ(error.Text(), c.failure) << c.what;
+        }
+        EXPECT_EQ(ReadBytes(Source()), c.source) << c.what;
+        EXPECT_NE(std::find(host_.Events.begin(), host_.Events.end(), "hide"), host_.Events.end())
+            << c.what;
+    }
+}
+
+TEST_F(ConversionRunTest, KeepsAByteOrderMarkInTheHeader) {
+    Convert(
+        "\xEF\xBB\xBF"
+        "ADIF export\n<EOH>\n<CALL:4>DL1A<EOR>\n");
+    EXPECT_EQ(ReadBytes(Output()),
+              "\xEF\xBB\xBF"
+              "ADIF export\r\n<EOH>\r\n<CALL:4>DL1A<EOR>\r\n");
+}
+
+// A host that changes the source after its lines were counted, as another program might.
+class SourceChangingHost : public RecordingHost {
+  public:
+    SourceChangingHost(std::string path, std::string bytes)
+        : path_(std::move(path)), bytes_(std::move(bytes)) {}
+    void MakeProgressBar(std::int64_t lineCount) override {
+        RecordingHost::MakeProgressBar(lineCount);
+        WriteBytes(path_, bytes_);
+    }
+
+  private:
+    std::string path_, bytes_;
+};
+
+TEST_F(ConversionRunTest, ConvertsWhatTheSourceHoldsWhenItChangesAfterTheCount) {
+    const std::string shorter = kHeader + "<CALL:4>DL1A<EOR>\r\n";
+    const std::string longer = shorter + "<CALL:4>OK1B<EOR>\r\n<CALL:4>G4AB<EOR>\r\n";
+    for (const auto& [counted, converted] :
+         {std::pair{shorter, longer}, std::pair{longer, shorter}}) {
+        WriteBytes(Source(), counted);
+        SourceChangingHost host(Source(), converted);
+        RunConversion({.SourcePath = Source()}, host);
+        EXPECT_EQ(ReadBytes(Output()), converted);
+        EXPECT_EQ(host.Events.back(), Summary(converted == longer ? 3 : 1));
+    }
+}
+
+TEST_F(ConversionRunTest, ConvertsTheSameSourceTwiceAlike) {
+    const std::string source = kHeader + "<FREQ:5>7.030<NAME:4>Anna<EOR>\r\n";
+    Convert(source);
+    const std::string first = ReadBytes(Output());
+    Convert(source);
+    EXPECT_EQ(ReadBytes(Output()), first);
+    EXPECT_EQ(ReadBytes(Source()), source);
+}
+
+TEST_F(ConversionRunTest, NamesTheOutputOfAFileNameWithoutOrStartingWithADot) {
+    struct Case {
+        std::string source, output, summary;
+    };
+    const Case cases[] = {
+        {"log", "log_new.adi", "log_new.adi"},
+        {".adi", "_new.adi", ""},  // the base ends in the folder's separator
+    };
+    for (const auto& c : cases) {
+        WriteBytes(folder_.File(c.source), kHeader);
+        host_.Events.clear();
+        RunConversion({.SourcePath = folder_.File(c.source)}, host_);
+        EXPECT_EQ(ReadBytes(folder_.File(c.output)), kHeader) << c.source;
+    }
+}
+
+TEST_F(ConversionRunTest, ConvertsAPathOf300Characters) {
+    std::string folder = folder_.File(std::string(120, 'a'));
+    std::filesystem::create_directory(std::filesystem::u8path(folder));
+    folder += std::string(1, std::filesystem::path::preferred_separator) + std::string(120, 'b');
+    std::filesystem::create_directory(std::filesystem::u8path(folder));
+    const std::string source = folder + std::string(1, std::filesystem::path::preferred_separator) +
+                               std::string(60, 'c') + ".adi";
+    ASSERT_GE(source.size(), 300u);
+    WriteBytes(source, kHeader + "<CALL:4>DL1A<EOR>\r\n");
+    RunConversion({.SourcePath = source}, host_);
+    EXPECT_EQ(host_.Events.back(), "Information: Number of records: 1\nOutput file: " +
+                                       std::string(60, 'c') + "_new.adi");
+}
+
+#ifdef _WIN32
+TEST_F(ConversionRunTest, ReportsAReadOnlyOutput) {
+    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr) {
+        GTEST_SKIP() << "under Wine the read-only attribute is a file permission, which does not "
+                        "refuse writing to root";
+    }
+    WriteBytes(Output(), "read only");
+    SetFileAttributesW(std::filesystem::u8path(Output()).c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_CONVERSION_ERROR(Convert(kHeader), "File access denied");
+    SetFileAttributesW(std::filesystem::u8path(Output()).c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(ReadBytes(Output()), "read only");
+}
+#else
+TEST_F(ConversionRunTest, ReportsAReadOnlyOutput) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "running as root, where file permissions do not refuse writing";
+    }
+    WriteBytes(Output(), "read only");
+    std::filesystem::permissions(Output(), std::filesystem::perms::owner_read);
+    EXPECT_CONVERSION_ERROR(Convert(kHeader), "File access denied");
+    EXPECT_EQ(ReadBytes(Output()), "read only");
+}
+#endif
 
 // A host whose pending messages hold one more click on Start.
 class ClickedTwiceHost : public RecordingHost {
