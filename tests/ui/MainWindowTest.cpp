@@ -254,6 +254,28 @@ TEST_F(MainWindowTest, ShowsTheBarDuringALongRunAndRunsASecondStartBeforeTheSumm
     EXPECT_EQ(program_.FindWindowOf(L"Information"), nullptr);
 }
 
+TEST_F(MainWindowTest, LeavesNoBarBehindWhenASecondStartMeetsAFailingRun) {
+    std::string records;
+    for (int i = 0; i < 200'000; ++i) {
+        records += kRecord;
+    }
+    ChooseFile(Wide(WriteLog("fails.adi", kHeader + records + "<NAME:x>y<EOR>\r\n")));
+    Click(program_.Control(kButton1));
+    ASSERT_TRUE(WaitUntil([&] { return program_.VisibleProgressBar() != nullptr; }));
+    Click(program_.Control(kButton1));
+    // The first failure's box handles the waiting click: the second run fails in its turn.
+    for (int box = 0; box < 2; ++box) {
+        const HWND error = program_.WaitForBox(L"Corvane");
+        ASSERT_NE(error, nullptr) << "error box " << box;
+        EXPECT_EQ(RunningProgram::BoxText(error), L"'x' is not a valid integer value.");
+        RunningProgram::Dismiss(error);
+    }
+    program_.WaitUntilIdle();
+    EXPECT_EQ(program_.VisibleProgressBar(), nullptr);
+    EXPECT_EQ(program_.FindWindowOf(L"Information"), nullptr);
+    EXPECT_EQ(program_.FindWindowOf(L"Corvane"), nullptr);
+}
+
 TEST_F(MainWindowTest, ExitEndsTheProgramWithCodeZero) {
     Click(program_.Control(kButton3));
     EXPECT_EQ(program_.WaitForExit(), 0u);
