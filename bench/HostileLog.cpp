@@ -5,10 +5,10 @@
 //   noeor     one record without <EOR> over lines of 20 bytes
 //   blanks    one record whose COMMENT values are all blanks
 //   nolt      one line with no "<" at all
+//   header    lines of header text and no "<EOH>", then nothing
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -30,6 +30,9 @@ std::string Chunk(const std::string& kind) {
     if (kind == "nolt") {
         return std::string(100, 'f');
     }
+    if (kind == "header") {
+        return std::string(98, 'h') + "\r\n";
+    }
     return {};
 }
 
@@ -38,8 +41,9 @@ std::string Chunk(const std::string& kind) {
 int main(int argc, char** argv) {
     const std::string chunk = argc == 4 ? Chunk(argv[1]) : std::string();
     if (chunk.empty()) {
-        std::fprintf(stderr,
-                     "usage: hostile-log comments|oneline|noeor|blanks|nolt MEGABYTES OUTPUT\n");
+        std::fprintf(
+            stderr,
+            "usage: hostile-log comments|oneline|noeor|blanks|nolt|header MEGABYTES OUTPUT\n");
         return 2;
     }
     const std::uint64_t target = std::strtoull(argv[2], nullptr, 10) * 1'000'000;
@@ -48,11 +52,12 @@ int main(int argc, char** argv) {
         std::perror(argv[3]);
         return 1;
     }
-    const std::string header = "hostile\r\n<EOH>\r\n<FREQ:8>14.08500";
+    const std::string kind = argv[1];
+    const std::string header = kind == "header" ? "" : "hostile\r\n<EOH>\r\n<FREQ:8>14.08500";
     std::fwrite(header.data(), 1, header.size(), output);
     for (std::uint64_t written = header.size(); written < target; written += chunk.size()) {
         std::fwrite(chunk.data(), 1, chunk.size(), output);
     }
-    std::fputs(std::strcmp(argv[1], "noeor") == 0 ? "" : "<EOR>\r\n", output);
+    std::fputs(kind == "noeor" || kind == "header" ? "" : "<EOR>\r\n", output);
     return std::fclose(output) == 0 ? 0 : 1;
 }

@@ -50,8 +50,10 @@ done
 echo
 echo "Broken sources (ratio: time per MB against the 100 MB MixW-style log's)"
 read -r mixw_s _ < <(measure "$bin/corvane-convert" -q -o converted.out mixw-100.adi)
-for kind in comments oneline noeor blanks nolt; do
-  for size in 50 100; do
+for kind in comments oneline noeor blanks nolt header; do
+  sizes="50 100"
+  [ "$kind" = nolt ] && sizes="50 100 200"  # a 200 MB line
+  for size in $sizes; do
     log="hostile-$kind-$size.adi"
     [ -f "$log" ] || "$bin/hostile-log" "$kind" "$size" "$log"
     read -r s kb < <(measure "$bin/corvane-convert" -q -o converted.out "$log")

@@ -366,6 +366,26 @@ TEST_F(ConversionRunTest, ConvertsAPathOf300Characters) {
                                        std::string(60, 'c') + "_new.adi");
 }
 
+#ifndef _WIN32
+TEST_F(ConversionRunTest, EndsOnAFullDiskWithTheBarHiddenAndNoSummary) {
+    const std::string source = kHeader + "<CALL:4>DL1A<EOR>\r\n";
+    EXPECT_CONVERSION_ERROR(Convert(source, {.OutputPath = "/dev/full"}), "I/O error 28");
+    EXPECT_EQ(host_.Events, (Events{"bar 0..4", "hide"}));
+    EXPECT_EQ(ReadBytes(Source()), source);
+}
+
+TEST_F(ConversionRunTest, ReportsAnUnreadableSource) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "running as root, where file permissions do not refuse reading";
+    }
+    WriteBytes(Source(), kHeader);
+    std::filesystem::permissions(Source(), std::filesystem::perms::none);
+    EXPECT_CONVERSION_ERROR(RunConversion({.SourcePath = Source()}, host_), "File access denied");
+    EXPECT_TRUE(host_.Events.empty());
+    EXPECT_FALSE(std::filesystem::exists(Output()));
+}
+#endif
+
 #ifdef _WIN32
 TEST_F(ConversionRunTest, ReportsAReadOnlyOutput) {
     if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr) {
