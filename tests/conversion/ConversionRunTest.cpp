@@ -7,6 +7,9 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 #endif
 
@@ -399,12 +402,44 @@ TEST_F(ConversionRunTest, ReportsAReadOnlyOutput) {
     EXPECT_EQ(ReadBytes(Output()), "read only");
 }
 #else
-TEST_F(ConversionRunTest, ReportsAReadOnlyOutput) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "running as root, where file permissions do not refuse writing";
+// Makes a file immutable for as long as it lives: refused to root as well, unlike permissions.
+class ImmutableFile {
+  public:
+    explicit ImmutableFile(const std::string& path) : descriptor_(open(path.c_str(), O_RDONLY)) {
+        made_ = descriptor_ >= 0 && SetFlag(true);
     }
+    ImmutableFile(const ImmutableFile&) = delete;
+    ImmutableFile& operator=(const ImmutableFile&) = delete;
+    ~ImmutableFile() {
+        if (made_) {
+            SetFlag(false);
+        }
+        if (descriptor_ >= 0) {
+            close(descriptor_);
+        }
+    }
+    bool Made() const { return made_; }
+
+  private:
+    bool SetFlag(bool on) {
+        int flags = 0;
+        if (ioctl(descriptor_, FS_IOC_GETFLAGS, &flags) != 0) {
+            return false;
+        }
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        return ioctl(descriptor_, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+
+    int descriptor_;
+    bool made_ = false;
+};
+
+TEST_F(ConversionRunTest, ReportsAReadOnlyOutput) {
     WriteBytes(Output(), "read only");
-    std::filesystem::permissions(Output(), std::filesystem::perms::owner_read);
+    const ImmutableFile readOnly(Output());
+    if (!readOnly.Made()) {
+        GTEST_SKIP() << "this file system cannot make the output immutable";
+    }
     EXPECT_CONVERSION_ERROR(Convert(kHeader), "File access denied");
     EXPECT_EQ(ReadBytes(Output()), "read only");
 }
