@@ -6,21 +6,11 @@ JOBS ?= 2
 deps:
 	@scripts/install-deps.sh
 
-native: deps
-	@cmake --preset native >/dev/null
-	@cmake --build --preset native -j$(JOBS)
-
-win32: deps
-	@cmake --preset win32 >/dev/null
-	@cmake --build --preset win32 -j$(JOBS)
-
-win64: deps
-	@cmake --preset win64 >/dev/null
-	@cmake --build --preset win64 -j$(JOBS)
-
-release: deps
-	@cmake --preset release >/dev/null
-	@cmake --build --preset release -j$(JOBS)
+# One target per build preset: configure, then build.
+PRESETS := native win32 win64 release
+$(PRESETS): deps
+	@cmake --preset $@ >/dev/null
+	@cmake --build --preset $@ -j$(JOBS)
 
 run: native win64
 	@scripts/run.sh
