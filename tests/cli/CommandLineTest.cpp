@@ -1,3 +1,4 @@
+// corvane-convert's command line: options, dates and usage errors.
 #include "CommandLine.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// corvane-convert run in-process: summaries, errors, exit codes, the example and the bar.
 #include "ConvertProgram.h"
 
 #include <gtest/gtest.h>

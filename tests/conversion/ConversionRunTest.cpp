@@ -1,3 +1,4 @@
+// Whole runs over fixture files: header, records, messages, failures, faults and broken sources.
 #include "ConversionRun.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Finding, reading, taking, composing and inserting fields.
 #include "FieldOperations.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The line rules: CR LF, CR and LF, byte 26, and the read buffer's edge.
 #include "LineReader.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Output paths and summary names.
 #include "OutputNaming.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Records from lines: end markers, breaks inside values, tags.
 #include "RecordAssembler.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The rewriting steps, the worked examples, and the one-pass rewriting against the rule.
 #include "RecordRewriting.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The text primitives' edge rules.
 #include "TextPrimitives.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// corvane.exe driven from another process through window messages, as a user would.
 #include <windows.h>
 
 #include <commctrl.h>
