@@ -165,12 +165,12 @@ bool TakeEveryField(std::string& record, std::string_view tag,
     while ((tookAny && gap.MoveTagAcrossTheGap(tag)) || gap.KeepUpToTag(tag)) {
         const TFieldLength length = ReadFieldLength(record, static_cast<TextPosition>(gap.Next) + 1,
                                                     static_cast<std::ptrdiff_t>(tag.size()));
+        // The value starts at most just past the end, and is what the record holds of it.
         const auto valueStart = static_cast<std::size_t>(length.ValueStart - 1);
-        const std::size_t valueLength =
-            std::min(static_cast<std::size_t>(length.Length),
-                     record.size() - std::min(valueStart, record.size()));
-        onValue(std::string_view(record).substr(std::min(valueStart, record.size()), valueLength));
-        gap.Next = std::min(valueStart, record.size()) + valueLength;
+        const std::string_view value =
+            std::string_view(record).substr(valueStart, static_cast<std::size_t>(length.Length));
+        onValue(value);
+        gap.Next = valueStart + value.size();
         tookAny = true;
     }
     gap.CloseTheGap();

@@ -5,6 +5,7 @@
 #include "WellFormedRecord.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <vector>
 
@@ -21,6 +22,7 @@ constexpr std::string_view kEndMarker = "<EOR>";
 
 // The fields the rewriting reads; every other one is Other.
 enum class TFieldKind { Other, QsoDate, Freq, Name, Qth, Comment };
+constexpr std::size_t kFieldKinds = 6;
 
 struct TField {
     TFieldKind Kind;
@@ -67,7 +69,7 @@ std::optional<TField> FieldAt(std::string_view record, std::size_t begin) {
     return TField{KindOf(tag->Name), begin, valueBegin, valueBegin + valueLength};
 }
 
-// The fields in order and the place of the end marker, or nothing when not well formed.
+// Fills in the fields in order and the place of the end marker; false when not well formed.
 bool ParseWellFormed(std::string_view record, std::vector<TField>& fields, std::size_t& marker) {
     fields.clear();
     // Without the marker at its end no record qualifies: that is seen without parsing it.
@@ -99,19 +101,19 @@ bool ParseWellFormed(std::string_view record, std::vector<TField>& fields, std::
     }
 }
 
+// The parsed record with the first field of every kind found in one pass.
 class TParsedRecord {
   public:
-    TParsedRecord(std::string_view record, const std::vector<TField>& fields)
-        : record_(record), fields_(fields) {}
-
-    const TField* First(TFieldKind kind) const {
-        for (const TField& field : fields_) {
-            if (field.Kind == kind) {
-                return &field;
+    TParsedRecord(std::string_view record, const std::vector<TField>& fields) : record_(record) {
+        for (const TField& field : fields) {
+            const TField*& first = first_[static_cast<std::size_t>(field.Kind)];
+            if (first == nullptr) {
+                first = &field;
             }
         }
-        return nullptr;
     }
+
+    const TField* First(TFieldKind kind) const { return first_[static_cast<std::size_t>(kind)]; }
     std::optional<std::string_view> FirstValue(TFieldKind kind) const {
         const TField* field = First(kind);
         return field ? std::optional(Value(*field)) : std::nullopt;
@@ -122,7 +124,7 @@ class TParsedRecord {
 
   private:
     std::string_view record_;
-    const std::vector<TField>& fields_;
+    std::array<const TField*, kFieldKinds> first_{};
 };
 
 // The four characters after the first "FREQ=" in the record as the band step sees it: the
@@ -184,8 +186,8 @@ std::optional<bool> RewriteWellFormedRecord(std::string& record, const TRewriteO
         }
     }
 
-    const TField* name = parsed.First(TFieldKind::Name);
-    const TField* qth = parsed.First(TFieldKind::Qth);
+    const TField* const name = parsed.First(TFieldKind::Name);
+    const TField* const qth = parsed.First(TFieldKind::Qth);
     std::size_t copied = 0;
     for (const TField& field : fields) {
         const bool isComment = field.Kind == TFieldKind::Comment;
