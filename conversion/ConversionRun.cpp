@@ -90,8 +90,8 @@ std::int64_t ConvertSource(const TConversionSettings& settings, const std::strin
 
     const TRewriteOptions options = MakeRewriteOptions(settings);
     std::int64_t recordsWritten = 0;
-    RecordAssembler records([&](std::string& record) {
-        if (RewriteRecord(record, options)) {
+    RecordAssembler records([&](std::string& record, const TRecordLayout& layout) {
+        if (RewriteRecord(record, layout, options)) {
             WriteLine(output, record);
             ++recordsWritten;
         }

@@ -2,9 +2,9 @@
 #include "RecordAssembler.h"
 
 #include <algorithm>
+#include <climits>
 #include <optional>
 
-#include "AdifTag.h"
 #include "TextPrimitives.h"
 
 namespace corvane {
@@ -30,25 +30,33 @@ bool IsEndOfRecordAt(std::string_view line, std::size_t from) {
 
 void RecordAssembler::AddLine(std::string_view line, LineBreak lineBreak) {
     // Within a line all text stays, so it is appended in whole spans: up to each end marker,
-    // and what is left at the end of the line.
+    // and what is left at the end of the line. A place I in the line lies at
+    // record_.size() + I - spanStart in the record.
     std::size_t spanStart = 0;
     std::size_t i = 0;
+    std::size_t open = line.find('<');  // the first "<" at or after i
     while (i < line.size()) {
         if (valueOwed_ > 0) {
             const auto taken = static_cast<std::size_t>(
                 std::min<std::int64_t>(valueOwed_, static_cast<std::int64_t>(line.size() - i)));
             valueOwed_ -= static_cast<std::int64_t>(taken);
             i += taken;
+            if (open < i) {  // inside the value
+                layout_.WellFormed = false;
+                open = line.find('<', i);
+            }
             continue;
         }
-        i = std::min(line.find('<', i), line.size());
-        if (i == line.size()) {
+        if (open == std::string_view::npos) {
             break;
         }
+        i = open;
         if (const auto tag = AdifTagAt(line, i)) {
+            AddField(*tag, record_.size() + i - spanStart);
             valueOwed_ = tag->ValueLength;
             i += tag->Size;
         } else if (IsEndOfRecordAt(line, i)) {
+            AddEndMarker(line.substr(i, kEndOfRecord.size()), record_.size() + i - spanStart);
             i += kEndOfRecord.size();
             const bool restIsBlank = IsBlank(line.substr(i));
             if (restIsBlank) {
@@ -61,8 +69,10 @@ void RecordAssembler::AddLine(std::string_view line, LineBreak lineBreak) {
                 return;
             }
         } else {
+            layout_.WellFormed = false;
             ++i;
         }
+        open = line.find('<', i);
     }
     record_.append(line.substr(spanStart));
     if (valueOwed_ > 0) {
@@ -77,15 +87,39 @@ void RecordAssembler::AddLine(std::string_view line, LineBreak lineBreak) {
 void RecordAssembler::Finish() {
     // Blanks and tabs after the last end marker are no record.
     if (!IsBlank(record_)) {
-        CompleteRecord();
+        layout_.WellFormed = false;
+        onRecord_(record_, layout_);
     }
-    record_.clear();
-    valueOwed_ = 0;
+    StartRecord();
+}
+
+void RecordAssembler::AddField(const TAdifTag& tag, std::size_t begin) {
+    // A length beyond an int is one the rewriting must look at for itself.
+    if (tag.ValueLength > INT_MAX) {
+        layout_.WellFormed = false;
+        return;
+    }
+    const std::size_t valueBegin = begin + tag.Size;
+    layout_.Fields.push_back({begin, tag.Name.size(), valueBegin,
+                              valueBegin + static_cast<std::size_t>(tag.ValueLength)});
+}
+
+void RecordAssembler::AddEndMarker(std::string_view marker, std::size_t begin) {
+    layout_.Marker = begin;
+    if (marker != kEndOfRecord) {
+        layout_.WellFormed = false;
+    }
 }
 
 void RecordAssembler::CompleteRecord() {
-    onRecord_(record_);
+    onRecord_(record_, layout_);
+    StartRecord();
+}
+
+void RecordAssembler::StartRecord() {
     record_.clear();
+    layout_.Fields.clear();
+    layout_.WellFormed = true;
     valueOwed_ = 0;
 }
 

@@ -6,16 +6,19 @@
 #include <string>
 #include <string_view>
 
+#include "AdifTag.h"
 #include "LineReader.h"
+#include "RecordLayout.h"
 
 namespace corvane {
 
 // A record ends right after its "<EOR>" (any case); text after it on the line starts the next
 // record, unless it is only blanks and tabs, which stay with the record they follow.
 // A line break inside a field's value stays in the record; breaks between fields are dropped.
+// Each record comes with its layout, found while assembling it.
 class RecordAssembler {
   public:
-    using RecordHandler = std::function<void(std::string& record)>;
+    using RecordHandler = std::function<void(std::string& record, const TRecordLayout& layout)>;
 
     explicit RecordAssembler(RecordHandler onRecord) : onRecord_(std::move(onRecord)) {}
 
@@ -24,10 +27,15 @@ class RecordAssembler {
     void Finish();
 
   private:
+    void AddField(const TAdifTag& tag, std::size_t begin);
+    void AddEndMarker(std::string_view marker, std::size_t begin);
     void CompleteRecord();
+    void StartRecord();
 
     RecordHandler onRecord_;
     std::string record_;
+    // Well formed so far; the end marker completes it.
+    TRecordLayout layout_{.WellFormed = true};
     // Characters of the last field's value that lie beyond the lines read so far.
     std::int64_t valueOwed_ = 0;
 };

@@ -72,10 +72,20 @@ bool RewriteRecordStepByStep(std::string& record, const TRewriteOptions& options
 }
 
 bool RewriteRecord(std::string& record, const TRewriteOptions& options) {
-    if (const auto kept = RewriteWellFormedRecord(record, options)) {
+    thread_local TRecordLayout layout;
+    ParseRecordLayout(record, layout);
+    if (const auto kept = RewriteWellFormedRecord(record, layout, options)) {
         return *kept;
     }
     return RewriteRecordStepByStep(record, options);
+}
+
+bool RewriteRecord(std::string& record, const TRecordLayout& layout,
+                   const TRewriteOptions& options) {
+    if (const auto kept = RewriteWellFormedRecord(record, layout, options)) {
+        return *kept;
+    }
+    return RewriteRecord(record, options);
 }
 
 }  // namespace corvane

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "RecordLayout.h"
+
 namespace corvane {
 
 struct TRewriteOptions {
@@ -15,6 +17,11 @@ struct TRewriteOptions {
 // Edits Record in place and gives true, or gives false when the date filter drops it.
 // Fails with "'%s' is not a valid integer value" for a field length that is not a number.
 bool RewriteRecord(std::string& record, const TRewriteOptions& options);
+
+// The same, given the record's layout as record assembly found it; the record is looked at
+// afresh only when that layout is not well formed.
+bool RewriteRecord(std::string& record, const TRecordLayout& layout,
+                   const TRewriteOptions& options);
 
 // The rule itself, step by step with a fresh search each time. RewriteRecord gives the same
 // result, in one pass for the records whose every "<" starts a whole field or the end marker.

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <climits>
-#include <vector>
 
 #include "AdifTag.h"
 #include "FieldOperations.h"
@@ -23,13 +22,6 @@ constexpr std::string_view kEndMarker = "<EOR>";
 // The fields the rewriting reads; every other one is Other.
 enum class TFieldKind { Other, QsoDate, Freq, Name, Qth, Comment };
 constexpr std::size_t kFieldKinds = 6;
-
-struct TField {
-    TFieldKind Kind;
-    std::size_t Begin;       // the "<"
-    std::size_t ValueBegin;  // after the ">"
-    std::size_t End;         // after the value
-};
 
 bool SameName(std::string_view name, std::string_view capitals) {
     return name.size() == capitals.size() &&
@@ -56,7 +48,7 @@ TFieldKind KindOf(std::string_view name) {
 
 // The field whose tag stands at Begin, or nothing when its length does not fit an int or its
 // value runs past the record.
-std::optional<TField> FieldAt(std::string_view record, std::size_t begin) {
+std::optional<TFieldSpan> FieldAt(std::string_view record, std::size_t begin) {
     const auto tag = AdifTagAt(record, begin);
     if (!tag || tag->ValueLength > INT_MAX) {
         return std::nullopt;
@@ -66,11 +58,12 @@ std::optional<TField> FieldAt(std::string_view record, std::size_t begin) {
     if (record.size() - valueBegin < valueLength) {
         return std::nullopt;
     }
-    return TField{KindOf(tag->Name), begin, valueBegin, valueBegin + valueLength};
+    return TFieldSpan{begin, tag->Name.size(), valueBegin, valueBegin + valueLength};
 }
 
 // Fills in the fields in order and the place of the end marker; false when not well formed.
-bool ParseWellFormed(std::string_view record, std::vector<TField>& fields, std::size_t& marker) {
+bool ParseWellFormed(std::string_view record, std::vector<TFieldSpan>& fields,
+                     std::size_t& marker) {
     fields.clear();
     // Without the marker at its end no record qualifies: that is seen without parsing it.
     const std::size_t lastNonBlank = record.find_last_not_of(" \t");
@@ -104,27 +97,33 @@ bool ParseWellFormed(std::string_view record, std::vector<TField>& fields, std::
 // The parsed record with the first field of every kind found in one pass.
 class TParsedRecord {
   public:
-    TParsedRecord(std::string_view record, const std::vector<TField>& fields) : record_(record) {
-        for (const TField& field : fields) {
-            const TField*& first = first_[static_cast<std::size_t>(field.Kind)];
+    TParsedRecord(std::string_view record, const std::vector<TFieldSpan>& fields)
+        : record_(record) {
+        for (const TFieldSpan& field : fields) {
+            const TFieldSpan*& first = first_[static_cast<std::size_t>(KindOf(Name(field)))];
             if (first == nullptr) {
                 first = &field;
             }
         }
     }
 
-    const TField* First(TFieldKind kind) const { return first_[static_cast<std::size_t>(kind)]; }
+    const TFieldSpan* First(TFieldKind kind) const {
+        return first_[static_cast<std::size_t>(kind)];
+    }
     std::optional<std::string_view> FirstValue(TFieldKind kind) const {
-        const TField* field = First(kind);
+        const TFieldSpan* field = First(kind);
         return field ? std::optional(Value(*field)) : std::nullopt;
     }
-    std::string_view Value(const TField& field) const {
+    std::string_view Name(const TFieldSpan& field) const {
+        return record_.substr(field.Begin + 1, field.NameSize);
+    }
+    std::string_view Value(const TFieldSpan& field) const {
         return record_.substr(field.ValueBegin, field.End - field.ValueBegin);
     }
 
   private:
     std::string_view record_;
-    std::array<const TField*, kFieldKinds> first_{};
+    std::array<const TFieldSpan*, kFieldKinds> first_{};
 };
 
 // The four characters after the first "FREQ=" in the record as the band step sees it: the
@@ -149,13 +148,17 @@ std::optional<std::string> AfterFirstFrequencyText(std::string_view record, std:
 
 }  // namespace
 
-std::optional<bool> RewriteWellFormedRecord(std::string& record, const TRewriteOptions& options) {
-    thread_local std::vector<TField> fields;
-    std::size_t marker = 0;
-    if (options.CommentText.find('<') != std::string::npos ||
-        !ParseWellFormed(record, fields, marker)) {
+void ParseRecordLayout(std::string_view record, TRecordLayout& layout) {
+    layout.WellFormed = ParseWellFormed(record, layout.Fields, layout.Marker);
+}
+
+std::optional<bool> RewriteWellFormedRecord(std::string& record, const TRecordLayout& layout,
+                                            const TRewriteOptions& options) {
+    if (!layout.WellFormed || options.CommentText.find('<') != std::string::npos) {
         return std::nullopt;
     }
+    const std::vector<TFieldSpan>& fields = layout.Fields;
+    const std::size_t marker = layout.Marker;
     const TParsedRecord parsed(record, fields);
     if (options.UseDateFilter &&
         !PassesDateFilter(parsed.FirstValue(TFieldKind::QsoDate), options)) {
@@ -186,11 +189,11 @@ std::optional<bool> RewriteWellFormedRecord(std::string& record, const TRewriteO
         }
     }
 
-    const TField* const name = parsed.First(TFieldKind::Name);
-    const TField* const qth = parsed.First(TFieldKind::Qth);
+    const TFieldSpan* const name = parsed.First(TFieldKind::Name);
+    const TFieldSpan* const qth = parsed.First(TFieldKind::Qth);
     std::size_t copied = 0;
-    for (const TField& field : fields) {
-        const bool isComment = field.Kind == TFieldKind::Comment;
+    for (const TFieldSpan& field : fields) {
+        const bool isComment = SameName(parsed.Name(field), "COMMENT");
         if (&field != name && &field != qth && !isComment) {
             continue;
         }

@@ -1,11 +1,16 @@
 // RewriteRecord on any record with any options: the one-pass rewriting must equal the
 // step-by-step rule, a dropped record stays as it was, and every failure is the length message.
+// The same bytes cut into lines at each LF: every record assembled from them must have the
+// layout a parse of it finds, when it is well formed, and be rewritten as the rule says.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include "ConversionError.h"
 #include "FuzzInput.h"
+#include "RecordAssembler.h"
 #include "RecordRewriting.h"
+#include "WellFormedRecord.h"
 
 namespace {
 
@@ -15,11 +20,11 @@ struct TOutcome {
     bool operator==(const TOutcome&) const = default;
 };
 
-TOutcome Rewrite(bool (*rewrite)(std::string&, const corvane::TRewriteOptions&), std::string record,
-                 const corvane::TRewriteOptions& options) {
+template <typename Rewriting>
+TOutcome Rewrite(Rewriting rewrite, std::string record) {
     const std::string original = record;
     try {
-        const bool kept = rewrite(record, options);
+        const bool kept = rewrite(record);
         if (!kept && record != original) {
             std::abort();  // a dropped record is left unchanged
         }
@@ -38,10 +43,37 @@ TOutcome Rewrite(bool (*rewrite)(std::string&, const corvane::TRewriteOptions&),
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     corvane::fuzz::FuzzInput input(data, size);
     const corvane::TRewriteOptions options = input.TakeOptions();
+    const auto stepByStep = [&](std::string& record) {
+        return corvane::RewriteRecordStepByStep(record, options);
+    };
     const std::string record(input.Rest());
-    if (Rewrite(corvane::RewriteRecord, record, options) !=
-        Rewrite(corvane::RewriteRecordStepByStep, record, options)) {
+    if (Rewrite([&](std::string& r) { return corvane::RewriteRecord(r, options); }, record) !=
+        Rewrite(stepByStep, record)) {
         std::abort();
     }
+
+    corvane::RecordAssembler assembler(
+        [&](std::string& assembled, const corvane::TRecordLayout& layout) {
+            if (layout.WellFormed) {
+                corvane::TRecordLayout parsed;
+                corvane::ParseRecordLayout(assembled, parsed);
+                if (!parsed.WellFormed || parsed.Fields != layout.Fields ||
+                    parsed.Marker != layout.Marker) {
+                    std::abort();
+                }
+            }
+            const auto withLayout = [&](std::string& r) {
+                return corvane::RewriteRecord(r, layout, options);
+            };
+            if (Rewrite(withLayout, assembled) != Rewrite(stepByStep, assembled)) {
+                std::abort();
+            }
+        });
+    for (std::string_view rest = record; !rest.empty();) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        assembler.AddLine(rest.substr(0, end), corvane::LineBreak::LineFeed);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    assembler.Finish();
     return 0;
 }

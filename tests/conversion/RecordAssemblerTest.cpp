@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "WellFormedRecord.h"
+
 namespace corvane {
 namespace {
 
@@ -11,14 +13,29 @@ struct SourceLine {
     LineBreak lineBreak = LineBreak::CarriageReturnLineFeed;
 };
 
-std::vector<std::string> Assemble(const std::vector<SourceLine>& lines) {
-    std::vector<std::string> records;
-    RecordAssembler assembler([&](std::string& record) { records.push_back(record); });
+struct AssembledRecord {
+    std::string text;
+    TRecordLayout layout;
+};
+
+std::vector<AssembledRecord> AssembleWithLayouts(const std::vector<SourceLine>& lines) {
+    std::vector<AssembledRecord> records;
+    RecordAssembler assembler([&](std::string& record, const TRecordLayout& layout) {
+        records.push_back({record, layout});
+    });
     for (const auto& line : lines) {
         assembler.AddLine(line.text, line.lineBreak);
     }
     assembler.Finish();
     return records;
+}
+
+std::vector<std::string> Assemble(const std::vector<SourceLine>& lines) {
+    std::vector<std::string> texts;
+    for (auto& record : AssembleWithLayouts(lines)) {
+        texts.push_back(std::move(record.text));
+    }
+    return texts;
 }
 
 using Records = std::vector<std::string>;
@@ -86,6 +103,89 @@ TEST(RecordAssembler, RecognisesOnlyWholeTagsWithinOneLine) {
 TEST(RecordAssembler, TakesAHugeLengthAsTheRestOfTheInput) {
     EXPECT_EQ(Assemble({{"<A:99999999999999999999999999>x<EOR>"}, {"<B:1>y<EOR>"}}),
               (Records{"<A:99999999999999999999999999>x<EOR>\r\n<B:1>y<EOR>\r\n"}));
+}
+
+TEST(RecordAssembler, FindsTheFieldsAndMarkerOfAWellFormedRecord) {
+    const auto records =
+        AssembleWithLayouts({{"<CALL:4>DL1A ", LF}, {"<NOTES:3>a", LF}, {"b<EOR> "}});
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].text, "<CALL:4>DL1A <NOTES:3>a\nb<EOR> ");
+    EXPECT_TRUE(records[0].layout.WellFormed);
+    EXPECT_EQ(records[0].layout.Fields, (std::vector<TFieldSpan>{{0, 4, 8, 12}, {13, 5, 22, 25}}));
+    EXPECT_EQ(records[0].layout.Marker, 25u);
+}
+
+TEST(RecordAssembler, TellsARecordThatIsNotWellFormed) {
+    const std::vector<std::vector<SourceLine>> sources = {
+        {{"<A:1>x<eor>"}},           // the marker in lower case
+        {{"<A:3>x<y<EOR>"}},         // a "<" inside a value
+        {{"<A:4>x"}, {"<<EOR>"}},    // ... on the value's next line
+        {{"<A:"}, {"1>x<EOR>"}},     // a tag split over two lines
+        {{"a < b <A:1>x<EOR>"}},     // a "<" that starts no tag
+        {{"<A:1>x"}},                // no marker
+        {{"<A:3000000000>x<EOR>"}},  // a length beyond an int
+    };
+    for (const auto& source : sources) {
+        const auto records = AssembleWithLayouts(source);
+        ASSERT_FALSE(records.empty()) << source[0].text;
+        EXPECT_FALSE(records[0].layout.WellFormed) << records[0].text;
+    }
+}
+
+TEST(RecordAssembler, ItsLayoutIsTheOneAParseOfTheRecordFinds) {
+    const std::vector<std::string> pieces = {
+        "<CALL:4>DL1A ",
+        "<NOTES:12>two\r\nlines ",
+        "<COMMENT:3:S>x<y",
+        "<NAME:0>",
+        "<A:1:x:y>z",
+        "<COMM",
+        "ENT:2>ab",
+        "<eor>",
+        "<EOR>",
+        " \t",
+        "loose text ",
+        "<QTH:2>a>",
+        ">",
+        "<",
+        "<B:99>short",
+    };
+    constexpr LineBreak kBreaks[] = {LineBreak::CarriageReturnLineFeed, LF, CR};
+    std::uint32_t state = 2024;
+    const auto next = [&](std::uint32_t bound) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % bound;
+    };
+    int wellFormed = 0;
+    int records = 0;
+    for (int source = 0; source < 2'000; ++source) {
+        // The pieces' text, cut into lines at random places.
+        std::string text;
+        for (std::uint32_t n = next(30); n > 0; --n) {
+            text += pieces[next(static_cast<std::uint32_t>(pieces.size()))];
+        }
+        std::vector<SourceLine> lines;
+        while (!text.empty()) {
+            const std::size_t length = std::min<std::size_t>(text.size(), next(40));
+            lines.push_back({text.substr(0, length), kBreaks[next(3)]});
+            text.erase(0, length);
+        }
+        for (const auto& record : AssembleWithLayouts(lines)) {
+            ++records;
+            if (!record.layout.WellFormed) {
+                continue;
+            }
+            ++wellFormed;
+            TRecordLayout parsed;
+            ParseRecordLayout(record.text, parsed);
+            EXPECT_TRUE(parsed.WellFormed) << record.text;
+            EXPECT_EQ(parsed.Fields, record.layout.Fields) << record.text;
+            EXPECT_EQ(parsed.Marker, record.layout.Marker) << record.text;
+        }
+    }
+    // Both kinds of record were met.
+    EXPECT_GT(wellFormed, records / 10);
+    EXPECT_LT(wellFormed, records * 9 / 10);
 }
 
 }  // namespace

@@ -294,7 +294,9 @@ TEST(RewriteRecord, EqualsTheStepByStepRuleOnManyGeneratedRecords) {
         const TRewriteOptions& options =
             optionSets[next(static_cast<std::uint32_t>(optionSets.size()))];
         std::string probe = record;
-        onePass += RewriteWellFormedRecord(probe, options).has_value();
+        TRecordLayout layout;
+        ParseRecordLayout(probe, layout);
+        onePass += RewriteWellFormedRecord(probe, layout, options).has_value();
         EXPECT_EQ(Outcome(RewriteRecord, record, options),
                   Outcome(RewriteRecordStepByStep, record, options))
             << record << " with comment '" << options.CommentText << "'";
