@@ -2,6 +2,9 @@
 #include "FieldOperations.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <bit>
 #include <cstring>
 
 #include "ConversionError.h"
@@ -29,17 +32,45 @@ std::optional<TLocatedField> LocateField(std::string_view record, std::string_vi
         position, ReadFieldLength(record, position, static_cast<std::ptrdiff_t>(tag.size()))};
 }
 
+// The bytes of Word that equal Byte, each marked by its high bit; exact, no carry between bytes.
+std::uint64_t EqualBytes(std::uint64_t word, unsigned char byte) {
+    constexpr std::uint64_t kLowBits = 0x0101010101010101;
+    constexpr std::uint64_t kHighBits = kLowBits << 7;
+    const std::uint64_t difference = word ^ (kLowBits * byte);
+    return ~(((difference & ~kHighBits) + ~kHighBits) | difference) & kHighBits;
+}
+
+std::uint64_t LoadWord(const char* at) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// Moves At to the next place (at most Last) where Letter, in either case, stands with Anchor
+// AnchorOffset places after it, and gives true. Gives false when there is none before the last
+// few places, which it leaves unread with At at the first of them.
+bool SkipToLetterAndAnchor(const char*& at, const char* last, char letter,
+                           std::size_t anchorOffset, char anchor) {
+    static_assert(std::endian::native == std::endian::little, "byte order of the word scan");
+    constexpr std::uint64_t kCaseBits = 0x2020202020202020;
+    const auto lowerLetter = static_cast<unsigned char>(LowerAscii(letter));
+    for (; last - at >= 8; at += 8) {
+        const std::uint64_t candidates =
+            EqualBytes(LoadWord(at) | kCaseBits, lowerLetter) &
+            EqualBytes(LoadWord(at + anchorOffset), static_cast<unsigned char>(anchor));
+        if (candidates != 0) {
+            at += std::countr_zero(candidates) / 8;
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::size_t FindTagFrom(std::string_view text, std::string_view tag, std::size_t from) {
     if (tag.empty() || from > text.size() || text.size() - from < tag.size()) {
         return std::string_view::npos;
-    }
-    // Candidates come from memchr on the tag's first character that has no case ("<", ":",
-    // "="), so the search runs at memchr's speed and stays linear.
-    std::size_t anchor = 0;
-    while (anchor < tag.size() && LowerAscii(tag[anchor]) != tag[anchor]) {
-        ++anchor;
     }
     const char* const begin = text.data();
     const char* const last = begin + (text.size() - tag.size());
@@ -51,23 +82,41 @@ std::size_t FindTagFrom(std::string_view text, std::string_view tag, std::size_t
         }
         return true;
     };
+    const auto found = [begin](const char* at) { return static_cast<std::size_t>(at - begin); };
+
+    // Candidates come from the tag's first character that has no case ("<", ":", "="), so the
+    // search stays linear and mostly runs at memchr's speed.
+    std::size_t anchor = 0;
+    while (anchor < tag.size() && LowerAscii(tag[anchor]) != tag[anchor]) {
+        ++anchor;
+    }
+    const char* at = begin + from;
     if (anchor == tag.size()) {
-        for (const char* at = begin + from; at <= last; ++at) {
+        for (; at <= last; ++at) {
             if (matchesAt(at)) {
-                return static_cast<std::size_t>(at - begin);
+                return found(at);
             }
         }
         return std::string_view::npos;
     }
-    for (const char* at = begin + from; at <= last; ++at) {
-        const auto* found = static_cast<const char*>(
+    // A ":" stands in every ADIF tag: a tag that starts with a letter is then looked for with
+    // that letter and the ":" together, eight places at a time.
+    if (tag[anchor] == ':' && anchor > 0) {
+        for (; SkipToLetterAndAnchor(at, last, tag[0], anchor, ':'); ++at) {
+            if (matchesAt(at)) {
+                return found(at);
+            }
+        }
+    }
+    for (; at <= last; ++at) {
+        const auto* anchorFound = static_cast<const char*>(
             std::memchr(at + anchor, tag[anchor], static_cast<std::size_t>(last - at) + 1));
-        if (found == nullptr) {
+        if (anchorFound == nullptr) {
             return std::string_view::npos;
         }
-        at = found - anchor;
+        at = anchorFound - anchor;
         if (matchesAt(at)) {
-            return static_cast<std::size_t>(at - begin);
+            return found(at);
         }
     }
     return std::string_view::npos;
@@ -178,11 +227,22 @@ bool TakeEveryField(std::string& record, std::string_view tag,
 }
 
 std::string ComposeField(std::string_view tag, std::string_view value) {
-    std::string field(tag);
-    field += IntToText(static_cast<std::int64_t>(value.size()));
-    field += '>';
-    field += value;
+    std::string field;
+    AppendField(field, tag, value);
     return field;
+}
+
+void AppendField(std::string& out, std::string_view tag, std::string_view value) {
+    AppendTag(out, tag, value.size());
+    out += value;
+}
+
+void AppendTag(std::string& out, std::string_view tag, std::size_t length) {
+    std::array<char, 24> digits{};
+    const auto written = std::to_chars(digits.begin(), digits.end(), length).ptr;
+    out += tag;
+    out.append(digits.begin(), written);
+    out += '>';
 }
 
 void InsertBeforeEor(std::string& record, std::string_view piece, bool anyCase) {

@@ -40,6 +40,10 @@ bool TakeEveryField(std::string& record, std::string_view tag,
                     const std::function<void(std::string_view value)>& onValue);
 
 std::string ComposeField(std::string_view tag, std::string_view value);
+// Appends what ComposeField gives, without a string of its own.
+void AppendField(std::string& out, std::string_view tag, std::string_view value);
+// Appends Tag, Length and ">": the start of a field whose value of Length characters follows.
+void AppendTag(std::string& out, std::string_view tag, std::size_t length);
 
 // Puts Piece right in front of the first "<EOR>" (in any case when AnyCase is set),
 // or at the very front when there is none.

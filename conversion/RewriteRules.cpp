@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "FieldOperations.h"
 #include "TextPrimitives.h"
 
 namespace corvane {
@@ -110,9 +111,7 @@ void AppendNotesField(std::string& out, std::optional<std::string_view> name,
     }
     // name, / name,qth / ,qth
     const std::size_t length = (name ? name->size() : 0) + 1 + (qth ? qth->size() : 0);
-    out += "<NOTES:";
-    out += IntToText(static_cast<std::int64_t>(length));
-    out += '>';
+    AppendTag(out, "<NOTES:", length);
     out += name.value_or("");
     out += ',';
     out += qth.value_or("");
@@ -122,10 +121,7 @@ void AppendNotesField(std::string& out, std::optional<std::string_view> name,
 void AppendMergedCommentField(std::string& out, std::string& joined) {
     joined.erase(0, 1);
     ShrinkBlankRuns(joined);
-    out += "<COMMENT:";
-    out += IntToText(static_cast<std::int64_t>(joined.size()));
-    out += '>';
-    out += joined;
+    AppendField(out, "<COMMENT:", joined);
 }
 
 }  // namespace corvane

@@ -178,12 +178,15 @@ std::optional<bool> RewriteWellFormedRecord(std::string& record, const TRecordLa
     const bool addsComment =
         AppendFrequencyComment(stepTwoComment, parsed.FirstValue(TFieldKind::Freq), options);
     if (addsComment) {
-        stepTwoField = ComposeField("<COMMENT:", stepTwoComment);
+        AppendField(stepTwoField, "<COMMENT:", stepTwoComment);
     }
 
+    // The frequency step's field holds a tag, a frequency text and the comment for all QSOs,
+    // which ends in a blank: only that comment can hold a "BAND:".
+    const bool stepTwoHasBand =
+        addsComment && FindTagFrom(options.CommentText, "BAND:", 0) != std::string_view::npos;
     std::optional<std::string_view> band;
-    if (FindTagFrom(record, "BAND:", 0) == std::string_view::npos &&
-        FindTagFrom(stepTwoField, "BAND:", 0) == std::string_view::npos) {
+    if (!stepTwoHasBand && FindTagFrom(record, "BAND:", 0) == std::string_view::npos) {
         if (const auto after = AfterFirstFrequencyText(record, marker, stepTwoField)) {
             band = BandField(*after);
         }

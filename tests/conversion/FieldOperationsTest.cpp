@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ExpectError.h"
 
 namespace corvane {
@@ -107,6 +109,21 @@ TEST(FindTagFrom, FindsTheFirstTagAtOrAfterTheIndex) {
     EXPECT_EQ(FindTagFrom("ffff fREQ=", "FREQ=", 0), 5u);
     EXPECT_EQ(FindTagFrom("band:", "BAND:", 1), std::string_view::npos);
     EXPECT_EQ(FindTagFrom("<EO", "<EOR>", 0), std::string_view::npos);
+}
+
+TEST(FindTagFrom, FindsALetterAndColonTagAtEveryPlaceOfALongText) {
+    // Decoys with the first letter and the ":" in the same places as in "BAND:", then the tag.
+    const std::string decoys = "<b:1>x BxxD: bAN:D Band <BAND:x:> b:b:b:b:";
+    for (std::size_t place = 0; place <= decoys.size(); ++place) {
+        for (const std::string tag : {"BAND:", "bAnD:"}) {
+            const std::string text = decoys.substr(0, place) + tag + decoys.substr(place);
+            std::string upper = text;
+            std::transform(upper.begin(), upper.end(), upper.begin(), UpperAscii);
+            EXPECT_EQ(FindTagFrom(text, "BAND:", 0), upper.find("BAND:")) << text;
+            EXPECT_EQ(FindTagFrom(text, "BAND:", place + 1), upper.find("BAND:", place + 1))
+                << text;
+        }
+    }
 }
 
 // What TakeEveryField must equal: TakeField again and again.

@@ -97,6 +97,13 @@ TEST(LineReader, KeepsACrLfWholeAcrossTheReadBuffer) {
     const std::string second(70000, 'y');
     const auto lines = ReadAllLines(first + "\r\n" + second + "\r\n" + "z");
     EXPECT_EQ(lines, (std::vector<ReadLine>{{first, CRLF}, {second, CRLF}, {"z", NONE}}));
+    EXPECT_EQ(LinesCounted(first + "\r\n" + second + "\r\n" + "z"), 3);
+    // The count reads in the same buffers; a lone CR or LF at a buffer's edge is one break each.
+    for (const std::string edge : {"\r\r", "\n\n", "\r\x1a", "\n", "\r"}) {
+        const std::string bytes = first + edge + "y";
+        EXPECT_EQ(LinesCounted(bytes), static_cast<std::int64_t>(ReadAllLines(bytes).size()))
+            << static_cast<int>(edge[1]);
+    }
 }
 
 TEST(LineReader, RestartsFromTheBeginning) {
