@@ -19,8 +19,7 @@ int main(int argc, char** argv) {
         std::string line;
         corvane::LineBreak lineBreak{};
         while (lines.ReadLine(line, lineBreak)) {
-            output.Write(line);
-            output.Write("\r\n");
+            output.WriteLine(line);
         }
         output.Close();
     } catch (const corvane::ConversionError& error) {

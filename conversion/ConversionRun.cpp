@@ -16,8 +16,6 @@ namespace corvane {
 
 namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
-
 // Shows the run's progress bar for as long as it lives, however the run ends.
 class ProgressBarShown {
   public:
@@ -65,11 +63,6 @@ std::int64_t CountHeaderLines(LineReader& lines) {
     return 0;
 }
 
-void WriteLine(OutputFile& output, std::string_view text) {
-    output.Write(text);
-    output.Write(kLineEnd);
-}
-
 // Copies the header, then rewrites and writes the records; gives the number written.
 std::int64_t ConvertSource(const TConversionSettings& settings, const std::string& outputPath,
                            ConversionHost& host) {
@@ -84,7 +77,7 @@ std::int64_t ConvertSource(const TConversionSettings& settings, const std::strin
     LineBreak lineBreak{};
     std::int64_t linesRead = 0;
     while (linesRead < headerLines && lines.ReadLine(line, lineBreak)) {
-        WriteLine(output, line);
+        output.WriteLine(line);
         ++linesRead;
     }
 
@@ -92,7 +85,7 @@ std::int64_t ConvertSource(const TConversionSettings& settings, const std::strin
     std::int64_t recordsWritten = 0;
     RecordAssembler records([&](std::string& record, const TRecordLayout& layout) {
         if (RewriteRecord(record, layout, options)) {
-            WriteLine(output, record);
+            output.WriteLine(record);
             ++recordsWritten;
         }
     });

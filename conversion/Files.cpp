@@ -90,6 +90,11 @@ void OutputFile::Write(std::string_view text) {
     }
 }
 
+void OutputFile::WriteLine(std::string_view text) {
+    Write(text);
+    Write("\r\n");
+}
+
 void OutputFile::WriteThrough(std::string_view text) {
     FailOnError(WriteNative(handle_.Get(), text.data(), text.size()));
 }

@@ -58,6 +58,8 @@ class OutputFile {
     ~OutputFile();
 
     void Write(std::string_view text);
+    // Writes Text followed by CR LF, the line end of every output.
+    void WriteLine(std::string_view text);
     // Writes what is buffered and closes; fails with the I/O text of the first error.
     void Close();
 
