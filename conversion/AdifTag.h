@@ -2,6 +2,8 @@
 // rewriting recognise it.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -17,8 +19,62 @@ struct TAdifTag {
 // Lengths longer than any record can hold all mean "the rest of the input".
 inline constexpr std::int64_t kLongestValue = std::int64_t{1} << 53;
 
+namespace adif_tag_detail {
+
+constexpr std::array<bool, 256> MakeNameCharacters() {
+    std::array<bool, 256> table{};
+    table.fill(true);
+    table[':'] = table['<'] = table['>'] = false;
+    return table;
+}
+
+inline constexpr auto kNameCharacters = MakeNameCharacters();
+
+inline bool IsNameCharacter(char c) {
+    return kNameCharacters[static_cast<unsigned char>(c)];
+}
+
+inline bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+}  // namespace adif_tag_detail
+
 // The tag standing whole in Text at At (a "<"): a name of characters other than ":", "<" and
-// ">", a ":", digits, optionally ":" and a type of such characters, then ">".
-std::optional<TAdifTag> AdifTagAt(std::string_view text, std::size_t at);
+// ">", a ":", digits, optionally ":" and a type of such characters, then ">". Defined here to
+// be inlined into the scanners: it runs for every "<" of every record.
+inline std::optional<TAdifTag> AdifTagAt(std::string_view text, std::size_t at) {
+    using namespace adif_tag_detail;
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* p = begin + at + 1;
+    const auto skipName = [&] {
+        const char* const start = p;
+        while (p != end && IsNameCharacter(*p)) {
+            ++p;
+        }
+        return p != start;
+    };
+    const char* const nameBegin = p;
+    if (!skipName() || p == end || *p != ':') {
+        return std::nullopt;
+    }
+    const std::string_view name(nameBegin, static_cast<std::size_t>(p - nameBegin));
+    const char* const digits = ++p;
+    std::int64_t length = 0;
+    while (p != end && IsDigit(*p)) {
+        length = std::min(length * 10 + (*p++ - '0'), kLongestValue);
+    }
+    if (p == digits || p == end) {
+        return std::nullopt;
+    }
+    if (*p == ':' && (++p, !skipName() || p == end)) {
+        return std::nullopt;
+    }
+    if (*p != '>') {
+        return std::nullopt;
+    }
+    return TAdifTag{name, static_cast<std::size_t>(p + 1 - (begin + at)), length};
+}
 
 }  // namespace corvane

@@ -3,9 +3,13 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <bit>
+#include <charconv>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "ConversionError.h"
 
@@ -49,11 +53,29 @@ std::uint64_t LoadWord(const char* at) {
 // Moves At to the next place (at most Last) where Letter, in either case, stands with Anchor
 // AnchorOffset places after it, and gives true. Gives false when there is none before the last
 // few places, which it leaves unread with At at the first of them.
-bool SkipToLetterAndAnchor(const char*& at, const char* last, char letter,
-                           std::size_t anchorOffset, char anchor) {
+bool SkipToLetterAndAnchor(const char*& at, const char* last, char letter, std::size_t anchorOffset,
+                           char anchor) {
     static_assert(std::endian::native == std::endian::little, "byte order of the word scan");
-    constexpr std::uint64_t kCaseBits = 0x2020202020202020;
     const auto lowerLetter = static_cast<unsigned char>(LowerAscii(letter));
+#if defined(__SSE2__)
+    // Sixteen places at a time where the processor has SSE2, as every x86-64 one has.
+    const __m128i letters = _mm_set1_epi8(static_cast<char>(lowerLetter));
+    const __m128i anchors = _mm_set1_epi8(anchor);
+    const __m128i caseBits = _mm_set1_epi8(0x20);
+    for (; last - at >= 16; at += 16) {
+        const __m128i atLetter = _mm_cmpeq_epi8(
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), caseBits), letters);
+        const __m128i atAnchor = _mm_cmpeq_epi8(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + anchorOffset)), anchors);
+        const auto candidates =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(atLetter, atAnchor)));
+        if (candidates != 0) {
+            at += std::countr_zero(candidates);
+            return true;
+        }
+    }
+#endif
+    constexpr std::uint64_t kCaseBits = 0x2020202020202020;
     for (; last - at >= 8; at += 8) {
         const std::uint64_t candidates =
             EqualBytes(LoadWord(at) | kCaseBits, lowerLetter) &

@@ -26,8 +26,8 @@ std::int64_t CountLineBreaks(const char* begin, const char* end) {
         const char* const blockEnd = block + std::min<std::ptrdiff_t>(last - block, 240);
         std::uint8_t inBlock = 0;
         for (const char* p = block; p != blockEnd; ++p) {
-            inBlock += static_cast<std::uint8_t>(
-                (p[0] == kLineFeed) | ((p[0] == kCarriageReturn) & (p[1] != kLineFeed)));
+            inBlock += static_cast<std::uint8_t>((p[0] == kLineFeed) |
+                                                 ((p[0] == kCarriageReturn) & (p[1] != kLineFeed)));
         }
         breaks += inBlock;
         block = blockEnd;

@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
+#include <cstring>
+#include <utility>
 
 #include "AdifTag.h"
 #include "FieldOperations.h"
 #include "RewriteRules.h"
-#include "TextPrimitives.h"
 
 namespace corvane {
 
@@ -23,27 +25,54 @@ constexpr std::string_view kEndMarker = "<EOR>";
 enum class TFieldKind { Other, QsoDate, Freq, Name, Qth, Comment };
 constexpr std::size_t kFieldKinds = 6;
 
-bool SameName(std::string_view name, std::string_view capitals) {
-    return name.size() == capitals.size() &&
-           std::equal(name.begin(), name.end(), capitals.begin(),
-                      [](char c, char capital) { return UpperAscii(c) == capital; });
+// A field name to compare with in one step: names of up to 8 characters are read as one word,
+// the letters folded to lower case and every other character compared as it is.
+struct TNamePattern {
+    std::uint64_t Folded;    // the name in lower case, its first character in the lowest byte
+    std::uint64_t CaseBits;  // 0x20 in the bytes of letters
+    std::size_t Size;
+};
+
+consteval TNamePattern NamePattern(std::string_view capitals) {
+    if (capitals.size() > sizeof(std::uint64_t)) {
+        throw "a name pattern holds at most 8 characters";
+    }
+    TNamePattern pattern{0, 0, capitals.size()};
+    for (std::size_t i = 0; i < capitals.size(); ++i) {
+        const bool isLetter = capitals[i] >= 'A' && capitals[i] <= 'Z';
+        const std::uint64_t caseBit = isLetter ? 0x20 : 0;
+        pattern.Folded |= (static_cast<std::uint64_t>(capitals[i]) | caseBit) << (8 * i);
+        pattern.CaseBits |= caseBit << (8 * i);
+    }
+    return pattern;
 }
 
-TFieldKind KindOf(std::string_view name) {
-    switch (name.size()) {
-        case 3:
-            return SameName(name, "QTH") ? TFieldKind::Qth : TFieldKind::Other;
-        case 4:
-            return SameName(name, "FREQ")   ? TFieldKind::Freq
-                   : SameName(name, "NAME") ? TFieldKind::Name
-                                            : TFieldKind::Other;
-        case 7:
-            return SameName(name, "COMMENT") ? TFieldKind::Comment : TFieldKind::Other;
-        case 8:
-            return SameName(name, "QSO_DATE") ? TFieldKind::QsoDate : TFieldKind::Other;
-        default:
-            return TFieldKind::Other;
+bool HasName(std::string_view name, const TNamePattern& pattern) {
+    static_assert(std::endian::native == std::endian::little, "byte order of the name word");
+    if (name.size() != pattern.Size) {
+        return false;
     }
+    std::uint64_t word = 0;
+    std::memcpy(&word, name.data(), name.size());
+    return (word | pattern.CaseBits) == pattern.Folded;
+}
+
+constexpr TNamePattern kComment = NamePattern("COMMENT");
+
+TFieldKind KindOf(std::string_view name) {
+    static constexpr std::pair<TNamePattern, TFieldKind> kKinds[] = {
+        {NamePattern("QSO_DATE"), TFieldKind::QsoDate},
+        {NamePattern("FREQ"), TFieldKind::Freq},
+        {NamePattern("NAME"), TFieldKind::Name},
+        {NamePattern("QTH"), TFieldKind::Qth},
+        {kComment, TFieldKind::Comment},
+    };
+    for (const auto& [pattern, kind] : kKinds) {
+        if (HasName(name, pattern)) {
+            return kind;
+        }
+    }
+    return TFieldKind::Other;
 }
 
 // The field whose tag stands at Begin, or nothing when its length does not fit an int or its
@@ -196,7 +225,7 @@ std::optional<bool> RewriteWellFormedRecord(std::string& record, const TRecordLa
     const TFieldSpan* const qth = parsed.First(TFieldKind::Qth);
     std::size_t copied = 0;
     for (const TFieldSpan& field : fields) {
-        const bool isComment = SameName(parsed.Name(field), "COMMENT");
+        const bool isComment = HasName(parsed.Name(field), kComment);
         if (&field != name && &field != qth && !isComment) {
             continue;
         }
