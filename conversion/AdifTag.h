@@ -1,5 +1,5 @@
-// The ADIF tag "<NAME:LENGTH>" or "<NAME:LENGTH:TYPE>", as record assembly and the one-pass
-// rewriting recognise it.
+// The ADIF tag "<NAME:LENGTH>" or "<NAME:LENGTH:TYPE>" and the end marker "<EOR>", as record
+// assembly and the one-pass rewriting recognise them.
 #pragma once
 
 #include <algorithm>
@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+
+#include "TextPrimitives.h"
 
 namespace corvane {
 
@@ -75,6 +77,18 @@ inline std::optional<TAdifTag> AdifTagAt(std::string_view text, std::size_t at) 
         return std::nullopt;
     }
     return TAdifTag{name, static_cast<std::size_t>(p + 1 - (begin + at)), length};
+}
+
+inline constexpr std::string_view kEndOfRecord = "<EOR>";
+
+// Whether the end marker "<EOR>", in any case, stands in Text at At.
+inline bool IsEndOfRecordAt(std::string_view text, std::size_t at) {
+    if (at > text.size() || text.size() - at < kEndOfRecord.size()) {
+        return false;
+    }
+    return std::equal(kEndOfRecord.begin(), kEndOfRecord.end(),
+                      text.begin() + static_cast<std::ptrdiff_t>(at),
+                      [](char capital, char c) { return capital == UpperAscii(c); });
 }
 
 }  // namespace corvane

@@ -5,25 +5,14 @@
 #include <climits>
 #include <optional>
 
-#include "TextPrimitives.h"
+#include "AdifTag.h"
 
 namespace corvane {
 
 namespace {
 
-constexpr std::string_view kEndOfRecord = "<EOR>";
-
 bool IsBlank(std::string_view text) {
     return text.find_first_not_of(" \t") == std::string_view::npos;
-}
-
-bool IsEndOfRecordAt(std::string_view line, std::size_t from) {
-    if (line.size() - from < kEndOfRecord.size()) {
-        return false;
-    }
-    return std::equal(kEndOfRecord.begin(), kEndOfRecord.end(),
-                      line.begin() + static_cast<std::ptrdiff_t>(from),
-                      [](char tagChar, char c) { return tagChar == UpperAscii(c); });
 }
 
 }  // namespace
@@ -56,7 +45,7 @@ void RecordAssembler::AddLine(std::string_view line, LineBreak lineBreak) {
             valueOwed_ = tag->ValueLength;
             i += tag->Size;
         } else if (IsEndOfRecordAt(line, i)) {
-            AddEndMarker(line.substr(i, kEndOfRecord.size()), record_.size() + i - spanStart);
+            layout_.Marker = record_.size() + i - spanStart;
             i += kEndOfRecord.size();
             const bool restIsBlank = IsBlank(line.substr(i));
             if (restIsBlank) {
@@ -102,13 +91,6 @@ void RecordAssembler::AddField(const TAdifTag& tag, std::size_t begin) {
     const std::size_t valueBegin = begin + tag.Size;
     layout_.Fields.push_back({begin, tag.Name.size(), valueBegin,
                               valueBegin + static_cast<std::size_t>(tag.ValueLength)});
-}
-
-void RecordAssembler::AddEndMarker(std::string_view marker, std::size_t begin) {
-    layout_.Marker = begin;
-    if (marker != kEndOfRecord) {
-        layout_.WellFormed = false;
-    }
 }
 
 void RecordAssembler::CompleteRecord() {

@@ -28,7 +28,6 @@ class RecordAssembler {
 
   private:
     void AddField(const TAdifTag& tag, std::size_t begin);
-    void AddEndMarker(std::string_view marker, std::size_t begin);
     void CompleteRecord();
     void StartRecord();
 

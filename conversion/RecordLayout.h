@@ -17,7 +17,7 @@ struct TFieldSpan {
 };
 
 // A record is well formed when every "<" in it starts a whole field whose value holds no "<",
-// or is the one end marker "<EOR>", in capitals and followed only by blanks and tabs. Only then
+// or is the one end marker "<EOR>", in any case and followed only by blanks and tabs. Only then
 // are Fields (in order) and Marker (the end marker's offset) all there is to the record.
 struct TRecordLayout {
     bool WellFormed = false;

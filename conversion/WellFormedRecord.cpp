@@ -1,7 +1,9 @@
 // One pass over a well-formed record. There, a search for "<NAME:" and its kind finds exactly
 // the fields the parse found, no removal can join text into a new tag, and every insertion
-// lands in front of the end marker, so the five steps reduce to: copy the record without the
-// fields taken, then append BAND, NOTES and the merged COMMENT before the marker.
+// lands in front of the end marker (or, for the frequency step's field when the marker is not
+// in capitals, at the front, only to be taken out again by the merge), so the five steps reduce
+// to: copy the record without the fields taken, then append BAND, NOTES and the merged COMMENT
+// before the marker.
 #include "WellFormedRecord.h"
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <bit>
 #include <climits>
 #include <cstring>
+#include <span>
 #include <utility>
 
 #include "AdifTag.h"
@@ -18,8 +21,6 @@
 namespace corvane {
 
 namespace {
-
-constexpr std::string_view kEndMarker = "<EOR>";
 
 // The fields the rewriting reads; every other one is Other.
 enum class TFieldKind { Other, QsoDate, Freq, Name, Qth, Comment };
@@ -96,8 +97,8 @@ bool ParseWellFormed(std::string_view record, std::vector<TFieldSpan>& fields,
     fields.clear();
     // Without the marker at its end no record qualifies: that is seen without parsing it.
     const std::size_t lastNonBlank = record.find_last_not_of(" \t");
-    if (lastNonBlank == std::string_view::npos || lastNonBlank + 1 < kEndMarker.size() ||
-        record.substr(lastNonBlank + 1 - kEndMarker.size(), kEndMarker.size()) != kEndMarker) {
+    if (lastNonBlank == std::string_view::npos || lastNonBlank + 1 < kEndOfRecord.size() ||
+        !IsEndOfRecordAt(record, lastNonBlank + 1 - kEndOfRecord.size())) {
         return false;
     }
     // Each search for the next "<" starts at the value just read, so a "<" inside a value is
@@ -106,9 +107,9 @@ bool ParseWellFormed(std::string_view record, std::vector<TFieldSpan>& fields,
         if (open == std::string_view::npos) {
             return false;
         }
-        if (record.substr(open, kEndMarker.size()) == kEndMarker) {
+        if (IsEndOfRecordAt(record, open)) {
             marker = open;
-            return record.find_first_not_of(" \t", open + kEndMarker.size()) ==
+            return record.find_first_not_of(" \t", open + kEndOfRecord.size()) ==
                    std::string_view::npos;
         }
         const auto field = FieldAt(record, open);
@@ -155,19 +156,16 @@ class TParsedRecord {
     std::array<const TFieldSpan*, kFieldKinds> first_{};
 };
 
-// The four characters after the first "FREQ=" in the record as the band step sees it: the
-// text before the marker, the frequency step's COMMENT field, then the marker and the rest.
-std::optional<std::string> AfterFirstFrequencyText(std::string_view record, std::size_t marker,
-                                                   std::string_view stepTwoField) {
-    const std::string_view pieces[] = {record.substr(0, marker), stepTwoField,
-                                       record.substr(marker)};
-    for (std::size_t piece = 0; piece < 2; ++piece) {
+// The four characters after the first "FREQ=" in the record as the band step sees it, given as
+// pieces in their order there.
+std::optional<std::string> AfterFirstFrequencyText(std::span<const std::string_view> pieces) {
+    for (std::size_t piece = 0; piece < pieces.size(); ++piece) {
         const auto found = FindTagFrom(pieces[piece], "FREQ=", 0);
         if (found == std::string_view::npos) {
             continue;
         }
         std::string after(pieces[piece].substr(found + 5, 4));
-        for (std::size_t next = piece + 1; next < 3 && after.size() < 4; ++next) {
+        for (std::size_t next = piece + 1; next < pieces.size() && after.size() < 4; ++next) {
             after += pieces[next].substr(0, 4 - after.size());
         }
         return after;
@@ -214,15 +212,33 @@ std::optional<bool> RewriteWellFormedRecord(std::string& record, const TRecordLa
     // which ends in a blank: only that comment can hold a "BAND:".
     const bool stepTwoHasBand =
         addsComment && FindTagFrom(options.CommentText, "BAND:", 0) != std::string_view::npos;
+    // The frequency step looks for the marker in capitals only: without them its field goes
+    // to the front of the record, and the steps after it meet that field first.
+    const bool stepTwoInFront = record.compare(marker, kEndOfRecord.size(), kEndOfRecord) != 0;
     std::optional<std::string_view> band;
     if (!stepTwoHasBand && FindTagFrom(record, "BAND:", 0) == std::string_view::npos) {
-        if (const auto after = AfterFirstFrequencyText(record, marker, stepTwoField)) {
+        const std::string_view before = std::string_view(record).substr(0, marker);
+        const std::string_view from = std::string_view(record).substr(marker);
+        const std::string_view inFront[] = {stepTwoField, record};
+        const std::string_view atMarker[] = {before, stepTwoField, from};
+        const auto after =
+            stepTwoInFront ? AfterFirstFrequencyText(inFront) : AfterFirstFrequencyText(atMarker);
+        if (after) {
             band = BandField(*after);
         }
     }
 
     const TFieldSpan* const name = parsed.First(TFieldKind::Name);
     const TFieldSpan* const qth = parsed.First(TFieldKind::Qth);
+    const auto joinStepTwoComment = [&] {
+        if (addsComment) {
+            joinedComments += ' ';
+            joinedComments += stepTwoComment;
+        }
+    };
+    if (stepTwoInFront) {
+        joinStepTwoComment();
+    }
     std::size_t copied = 0;
     for (const TFieldSpan& field : fields) {
         const bool isComment = HasName(parsed.Name(field), kComment);
@@ -242,9 +258,8 @@ std::optional<bool> RewriteWellFormedRecord(std::string& record, const TRecordLa
     }
     AppendNotesField(rewritten, parsed.FirstValue(TFieldKind::Name),
                      parsed.FirstValue(TFieldKind::Qth));
-    if (addsComment) {
-        joinedComments += ' ';
-        joinedComments += stepTwoComment;
+    if (!stepTwoInFront) {
+        joinStepTwoComment();
     }
     if (!joinedComments.empty()) {
         AppendMergedCommentField(rewritten, joinedComments);

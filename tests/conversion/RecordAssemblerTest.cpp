@@ -107,9 +107,9 @@ TEST(RecordAssembler, TakesAHugeLengthAsTheRestOfTheInput) {
 
 TEST(RecordAssembler, FindsTheFieldsAndMarkerOfAWellFormedRecord) {
     const auto records =
-        AssembleWithLayouts({{"<CALL:4>DL1A ", LF}, {"<NOTES:3>a", LF}, {"b<EOR> "}});
+        AssembleWithLayouts({{"<CALL:4>DL1A ", LF}, {"<NOTES:3>a", LF}, {"b<eor> "}});
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].text, "<CALL:4>DL1A <NOTES:3>a\nb<EOR> ");
+    EXPECT_EQ(records[0].text, "<CALL:4>DL1A <NOTES:3>a\nb<eor> ");
     EXPECT_TRUE(records[0].layout.WellFormed);
     EXPECT_EQ(records[0].layout.Fields, (std::vector<TFieldSpan>{{0, 4, 8, 12}, {13, 5, 22, 25}}));
     EXPECT_EQ(records[0].layout.Marker, 25u);
@@ -117,7 +117,6 @@ TEST(RecordAssembler, FindsTheFieldsAndMarkerOfAWellFormedRecord) {
 
 TEST(RecordAssembler, TellsARecordThatIsNotWellFormed) {
     const std::vector<std::vector<SourceLine>> sources = {
-        {{"<A:1>x<eor>"}},           // the marker in lower case
         {{"<A:3>x<y<EOR>"}},         // a "<" inside a value
         {{"<A:4>x"}, {"<<EOR>"}},    // ... on the value's next line
         {{"<A:"}, {"1>x<EOR>"}},     // a tag split over two lines

@@ -157,6 +157,12 @@ TEST(RewriteRecord, PlacesTheStepTwoCommentByTheCaseOfTheEndMarker) {
          "<QSO_DATE:8>20070115 <FREQ:8>14.08500 <COMMENT:5>hello <EOR>",
          "<QSO_DATE:8>20070115 <FREQ:8>14.08500  <BAND:3>20M "
          "<COMMENT:29>hello Freq=14 085KHz contest <EOR>"},
+        {"lower-case marker: the band step meets the comment's Freq= first", Comment(""),
+         "<FREQ:8>14.08500 <NOTES:7>FREQ=7 <eor>",
+         "<FREQ:8>14.08500 <NOTES:7>FREQ=7 <BAND:3>20M <COMMENT:14>Freq=14 085KHz<eor>"},
+        {"capital marker: the band step meets the record's FREQ= first", Comment(""),
+         "<FREQ:8>14.08500 <NOTES:7>FREQ=7 <EOR>",
+         "<FREQ:8>14.08500 <NOTES:7>FREQ=7 <BAND:3>40M <COMMENT:14>Freq=14 085KHz<EOR>"},
         {"no marker: all at the front", Comment(""), "<FREQ:5>7.030<NAME:4>Anna",
          "<COMMENT:13>Freq=7 030KHz<NOTES:5>Anna, <BAND:3>40M <FREQ:5>7.030"},
         {"empty record with a comment", Comment("contest"), "", "<COMMENT:8>contest "},
@@ -289,7 +295,8 @@ TEST(RewriteRecord, EqualsTheStepByStepRuleOnManyGeneratedRecords) {
             record += pieces[next(static_cast<std::uint32_t>(pieces.size()))];
         }
         if (next(4) != 0) {
-            record += next(5) == 0 ? "<EOR> \t" : "<EOR>";
+            const char* const markers[] = {"<EOR>", "<EOR> \t", "<eor>", "<Eor> "};
+            record += markers[next(4)];
         }
         const TRewriteOptions& options =
             optionSets[next(static_cast<std::uint32_t>(optionSets.size()))];
