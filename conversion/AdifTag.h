@@ -4,11 +4,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "TextPrimitives.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace corvane {
 
@@ -40,6 +45,28 @@ inline bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// Past the name characters from P on: the first ":", "<" or ">", or End.
+inline const char* SkipName(const char* p, const char* end) {
+#if defined(__SSE2__)
+    // Names are short: sixteen places at once nearly always reach the ":".
+    if (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(':')),
+                                                        _mm_cmpeq_epi8(bytes, _mm_set1_epi8('<'))),
+                                           _mm_cmpeq_epi8(bytes, _mm_set1_epi8('>')));
+        const auto found = static_cast<unsigned>(_mm_movemask_epi8(stops));
+        if (found != 0) {
+            return p + std::countr_zero(found);
+        }
+        p += 16;
+    }
+#endif
+    while (p != end && IsNameCharacter(*p)) {
+        ++p;
+    }
+    return p;
+}
+
 }  // namespace adif_tag_detail
 
 // The tag standing whole in Text at At (a "<"): a name of characters other than ":", "<" and
@@ -52,9 +79,7 @@ inline std::optional<TAdifTag> AdifTagAt(std::string_view text, std::size_t at) 
     const char* p = begin + at + 1;
     const auto skipName = [&] {
         const char* const start = p;
-        while (p != end && IsNameCharacter(*p)) {
-            ++p;
-        }
+        p = SkipName(p, end);
         return p != start;
     };
     const char* const nameBegin = p;

@@ -97,6 +97,13 @@ TEST(RecordAssembler, RecognisesOnlyWholeTagsWithinOneLine) {
     // A tag split over two lines is none: the break is dropped, and <EOR> ends the record.
     EXPECT_EQ(Assemble({{"<A:"}, {"3><EOR>"}}), (Records{"<A:3><EOR>"}));
     EXPECT_EQ(Assemble({{"<A:1:S>x<EOR>"}}), (Records{"<A:1:S>x<EOR>"}));
+    // Names longer than the sixteen places the name scan takes at once.
+    EXPECT_EQ(Assemble({{"<APP_LOGGER_EXCHANGE_NO:5><EOR>x<EOR>"}}),
+              (Records{"<APP_LOGGER_EXCHANGE_NO:5><EOR>x<EOR>"}));
+    EXPECT_EQ(Assemble({{"<APP_LOGGER_EXCHANGE_NO<B:1>x<EOR>"}}),
+              (Records{"<APP_LOGGER_EXCHANGE_NO<B:1>x<EOR>"}));
+    EXPECT_EQ(Assemble({{"<APP_LOGGER_EXCHANGE_NO>5:<EOR>x<EOR>"}}),
+              (Records{"<APP_LOGGER_EXCHANGE_NO>5:<EOR>", "x<EOR>"}));
     EXPECT_EQ(Assemble({{"<A:3:S><EOR>y<EOR>"}}), (Records{"<A:3:S><EOR>y<EOR>"}));
 }
 
