@@ -260,11 +260,11 @@ void AppendField(std::string& out, std::string_view tag, std::string_view value)
 }
 
 void AppendTag(std::string& out, std::string_view tag, std::size_t length) {
-    std::array<char, 24> digits{};
-    const auto written = std::to_chars(digits.begin(), digits.end(), length).ptr;
+    std::array<char, 24> lengthText{};
+    char* const end = std::to_chars(lengthText.begin(), lengthText.end() - 1, length).ptr;
+    *end = '>';
     out += tag;
-    out.append(digits.begin(), written);
-    out += '>';
+    out.append(lengthText.begin(), end + 1);
 }
 
 void InsertBeforeEor(std::string& record, std::string_view piece, bool anyCase) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "AdifTag.h"
+#include "NearbyByte.h"
 
 namespace corvane {
 
@@ -23,7 +24,7 @@ void RecordAssembler::AddLine(std::string_view line, LineBreak lineBreak) {
     // record_.size() + I - spanStart in the record.
     std::size_t spanStart = 0;
     std::size_t i = 0;
-    std::size_t open = line.find('<');  // the first "<" at or after i
+    std::size_t open = FindNearby(line, 0, '<');  // the first "<" at or after i
     while (i < line.size()) {
         if (valueOwed_ > 0) {
             const auto taken = static_cast<std::size_t>(
@@ -32,7 +33,7 @@ void RecordAssembler::AddLine(std::string_view line, LineBreak lineBreak) {
             i += taken;
             if (open < i) {  // inside the value
                 layout_.WellFormed = false;
-                open = line.find('<', i);
+                open = FindNearby(line, i, '<');
             }
             continue;
         }
@@ -61,7 +62,7 @@ void RecordAssembler::AddLine(std::string_view line, LineBreak lineBreak) {
             layout_.WellFormed = false;
             ++i;
         }
-        open = line.find('<', i);
+        open = FindNearby(line, i, '<');
     }
     record_.append(line.substr(spanStart));
     if (valueOwed_ > 0) {

@@ -41,9 +41,18 @@ bool IsDateText(std::string_view text) {
 
 // Digits with at most one ".", at least one of them a digit.
 bool IsDecimalNumber(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), IsDigit) &&
-           std::all_of(text.begin(), text.end(), [](char c) { return IsDigit(c) || c == '.'; }) &&
-           std::count(text.begin(), text.end(), '.') <= 1;
+    bool hasDigit = false;
+    int dots = 0;
+    for (const char c : text) {
+        if (IsDigit(c)) {
+            hasDigit = true;
+        } else if (c == '.') {
+            ++dots;
+        } else {
+            return false;
+        }
+    }
+    return hasDigit && dots <= 1;
 }
 
 // "14.08500" gives "14 085": whole megahertz, a blank, three kilohertz digits.
@@ -58,11 +67,13 @@ void AppendFrequencyText(std::string& out, std::string_view frequency) {
     out.append(3 - kilohertz.size(), '0');
 }
 
-// Drops the first blank of every pair of blanks, so each run of blanks becomes one.
-void ShrinkBlankRuns(std::string& text) {
-    const auto end =
-        std::unique(text.begin(), text.end(), [](char a, char b) { return a == ' ' && b == ' '; });
-    text.erase(end, text.end());
+// Drops the first blank of every pair of blanks from From on, so each run of blanks becomes one.
+void ShrinkBlankRuns(std::string& text, std::size_t from) {
+    const auto bothBlank = [](char a, char b) { return a == ' ' && b == ' '; };
+    const auto begin = text.begin() + static_cast<std::ptrdiff_t>(from);
+    // Most comments have no run at all: then nothing moves.
+    const auto firstRun = std::adjacent_find(begin, text.end(), bothBlank);
+    text.erase(std::unique(firstRun, text.end(), bothBlank), text.end());
 }
 
 }  // namespace
@@ -119,9 +130,9 @@ void AppendNotesField(std::string& out, std::optional<std::string_view> name,
 }
 
 void AppendMergedCommentField(std::string& out, std::string& joined) {
-    joined.erase(0, 1);
-    ShrinkBlankRuns(joined);
-    AppendField(out, "<COMMENT:", joined);
+    // The blank in front of the first comment goes.
+    ShrinkBlankRuns(joined, 1);
+    AppendField(out, "<COMMENT:", std::string_view(joined).substr(1));
 }
 
 }  // namespace corvane
