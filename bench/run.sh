@@ -11,10 +11,14 @@ mkdir -p "$work"
 cd "$work"
 
 # Median of RUNS runs of a command; prints "seconds peak-kB" for the median run. The wall time
-# comes from the shell's microsecond clock, the peak memory from /usr/bin/time.
+# comes from the shell's microsecond clock, the peak memory from /usr/bin/time. Each run writes
+# a new file after sync, so that no run pays for cutting off or writing back what one before it
+# wrote.
 measure() {
   local results=()
   for _ in $(seq "$runs"); do
+    rm -f baseline.out cp.out converted.out
+    sync
     local start=$EPOCHREALTIME
     local kb
     kb=$(/usr/bin/time -f '%M' "$@" 2>&1 >/dev/null | tail -1)

@@ -85,7 +85,8 @@ void RecordAssembler::Finish() {
 
 void RecordAssembler::AddField(const TAdifTag& tag, std::size_t begin) {
     // A length beyond an int is one the rewriting must look at for itself.
-    if (tag.ValueLength > INT_MAX) {
+    if (!layout_.WellFormed || tag.ValueLength > INT_MAX ||
+        layout_.Fields.size() == kMostLaidOutFields) {
         layout_.WellFormed = false;
         return;
     }

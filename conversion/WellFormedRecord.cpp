@@ -113,7 +113,7 @@ bool ParseWellFormed(std::string_view record, std::vector<TFieldSpan>& fields,
                    std::string_view::npos;
         }
         const auto field = FieldAt(record, open);
-        if (!field) {
+        if (!field || fields.size() == kMostLaidOutFields) {
             return false;
         }
         fields.push_back(*field);

@@ -138,6 +138,23 @@ TEST(RecordAssembler, TellsARecordThatIsNotWellFormed) {
     }
 }
 
+TEST(RecordAssembler, LaysOutNoRecordOfMoreFieldsThanTheLimit) {
+    for (const std::size_t fieldCount : {kMostLaidOutFields, kMostLaidOutFields + 1}) {
+        std::string text;
+        for (std::size_t i = 0; i < fieldCount; ++i) {
+            text += "<COMMENT:1>x";
+        }
+        text += "<EOR>";
+        const auto records = AssembleWithLayouts({{text}});
+        ASSERT_EQ(records.size(), 1u);
+        TRecordLayout parsed;
+        ParseRecordLayout(text, parsed);
+        const bool withinTheLimit = fieldCount <= kMostLaidOutFields;
+        EXPECT_EQ(records[0].layout.WellFormed, withinTheLimit) << fieldCount;
+        EXPECT_EQ(parsed.WellFormed, withinTheLimit) << fieldCount;
+    }
+}
+
 TEST(RecordAssembler, ItsLayoutIsTheOneAParseOfTheRecordFinds) {
     const std::vector<std::string> pieces = {
         "<CALL:4>DL1A ",
