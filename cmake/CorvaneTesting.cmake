@@ -2,7 +2,11 @@
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+# GoogleTest is built without link-time optimisation: its old minimum CMake version would warn
+# that it ignores it, and with it MinGW warns about its visibility attributes.
+set(CMAKE_POLICY_DEFAULT_CMP0069 NEW)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+set_target_properties(gtest gtest_main PROPERTIES INTERPROCEDURAL_OPTIMIZATION OFF)
 include(GoogleTest)
 
 # corvane_add_test(NAME SOURCES... LIBRARIES libs... [PROPERTIES name value...])
