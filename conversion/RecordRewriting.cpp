@@ -85,7 +85,7 @@ bool RewriteRecord(std::string& record, const TRecordLayout& layout,
     if (const auto kept = RewriteWellFormedRecord(record, layout, options)) {
         return *kept;
     }
-    return RewriteRecord(record, options);
+    return RewriteRecordStepByStep(record, options);
 }
 
 }  // namespace corvane

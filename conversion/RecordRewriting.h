@@ -18,8 +18,8 @@ struct TRewriteOptions {
 // Fails with "'%s' is not a valid integer value" for a field length that is not a number.
 bool RewriteRecord(std::string& record, const TRewriteOptions& options);
 
-// The same, given the record's layout as record assembly found it; the record is looked at
-// afresh only when that layout is not well formed.
+// The same, given the record's layout as record assembly found it; a record whose layout is
+// not well formed goes by the step-by-step rule.
 bool RewriteRecord(std::string& record, const TRecordLayout& layout,
                    const TRewriteOptions& options);
 
