@@ -50,25 +50,33 @@ std::uint64_t LoadWord(const char* at) {
     return word;
 }
 
-// Moves At to the next place (at most Last) where Letter, in either case, stands with Anchor
-// AnchorOffset places after it, and gives true. Gives false when there is none before the last
-// few places, which it leaves unread with At at the first of them.
-bool SkipToLetterAndAnchor(const char*& at, const char* last, char letter, std::size_t anchorOffset,
-                           char anchor) {
+// A letter, in either case, with an anchor character a fixed number of places after it.
+struct TLetterAndAnchor {
+    unsigned char LowerLetter;
+    char Anchor;
+};
+
+// Moves At to the next place (at most Last) where either pair stands, its anchor AnchorOffset
+// places after the letter, and gives true. Gives false when there is none before the last few
+// places, which it leaves unread with At at the first of them.
+bool SkipToLetterAndAnchor(const char*& at, const char* last, std::size_t anchorOffset,
+                           TLetterAndAnchor one, TLetterAndAnchor other) {
     static_assert(std::endian::native == std::endian::little, "byte order of the word scan");
-    const auto lowerLetter = static_cast<unsigned char>(LowerAscii(letter));
 #if defined(__SSE2__)
     // Sixteen places at a time where the processor has SSE2, as every x86-64 one has.
-    const __m128i letters = _mm_set1_epi8(static_cast<char>(lowerLetter));
-    const __m128i anchors = _mm_set1_epi8(anchor);
     const __m128i caseBits = _mm_set1_epi8(0x20);
+    const auto pairsInBlock = [&](__m128i letters, __m128i anchors, TLetterAndAnchor pair) {
+        return _mm_and_si128(
+            _mm_cmpeq_epi8(letters, _mm_set1_epi8(static_cast<char>(pair.LowerLetter))),
+            _mm_cmpeq_epi8(anchors, _mm_set1_epi8(pair.Anchor)));
+    };
     for (; last - at >= 16; at += 16) {
-        const __m128i atLetter = _mm_cmpeq_epi8(
-            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), caseBits), letters);
-        const __m128i atAnchor = _mm_cmpeq_epi8(
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + anchorOffset)), anchors);
-        const auto candidates =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(atLetter, atAnchor)));
+        const __m128i letters =
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), caseBits);
+        const __m128i anchors =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + anchorOffset));
+        const auto candidates = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+            pairsInBlock(letters, anchors, one), pairsInBlock(letters, anchors, other))));
         if (candidates != 0) {
             at += std::countr_zero(candidates);
             return true;
@@ -76,16 +84,45 @@ bool SkipToLetterAndAnchor(const char*& at, const char* last, char letter, std::
     }
 #endif
     constexpr std::uint64_t kCaseBits = 0x2020202020202020;
+    const auto pairsInWord = [&](std::uint64_t letters, std::uint64_t anchors,
+                                 TLetterAndAnchor pair) {
+        return EqualBytes(letters, pair.LowerLetter) &
+               EqualBytes(anchors, static_cast<unsigned char>(pair.Anchor));
+    };
     for (; last - at >= 8; at += 8) {
+        const std::uint64_t letters = LoadWord(at) | kCaseBits;
+        const std::uint64_t anchors = LoadWord(at + anchorOffset);
         const std::uint64_t candidates =
-            EqualBytes(LoadWord(at) | kCaseBits, lowerLetter) &
-            EqualBytes(LoadWord(at + anchorOffset), static_cast<unsigned char>(anchor));
+            pairsInWord(letters, anchors, one) | pairsInWord(letters, anchors, other);
         if (candidates != 0) {
             at += std::countr_zero(candidates) / 8;
             return true;
         }
     }
     return false;
+}
+
+// Whether Tag (in capitals) stands at At, letters compared in any case.
+bool TagStandsAt(const char* at, std::string_view tag) {
+    for (std::size_t i = 0; i < tag.size(); ++i) {
+        if (UpperAscii(at[i]) != tag[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The place of Tag's first character that has no case ("<", ":", "="); its size when none.
+std::size_t CaselessPlace(std::string_view tag) {
+    std::size_t place = 0;
+    while (place < tag.size() && LowerAscii(tag[place]) != tag[place]) {
+        ++place;
+    }
+    return place;
+}
+
+TLetterAndAnchor LetterAndAnchorOf(std::string_view tag, std::size_t anchor) {
+    return {static_cast<unsigned char>(LowerAscii(tag[0])), tag[anchor]};
 }
 
 }  // namespace
@@ -96,36 +133,26 @@ std::size_t FindTagFrom(std::string_view text, std::string_view tag, std::size_t
     }
     const char* const begin = text.data();
     const char* const last = begin + (text.size() - tag.size());
-    const auto matchesAt = [tag](const char* at) {
-        for (std::size_t i = 0; i < tag.size(); ++i) {
-            if (UpperAscii(at[i]) != tag[i]) {
-                return false;
-            }
-        }
-        return true;
-    };
     const auto found = [begin](const char* at) { return static_cast<std::size_t>(at - begin); };
 
-    // Candidates come from the tag's first character that has no case ("<", ":", "="), so the
-    // search stays linear and mostly runs at memchr's speed.
-    std::size_t anchor = 0;
-    while (anchor < tag.size() && LowerAscii(tag[anchor]) != tag[anchor]) {
-        ++anchor;
-    }
+    // Candidates come from the tag's first character that has no case, so the search stays
+    // linear and mostly runs at memchr's speed.
+    const std::size_t anchor = CaselessPlace(tag);
     const char* at = begin + from;
     if (anchor == tag.size()) {
         for (; at <= last; ++at) {
-            if (matchesAt(at)) {
+            if (TagStandsAt(at, tag)) {
                 return found(at);
             }
         }
         return std::string_view::npos;
     }
     // A ":" stands in every ADIF tag: a tag that starts with a letter is then looked for with
-    // that letter and the ":" together, eight places at a time.
+    // that letter and the ":" together, many places at a time.
     if (tag[anchor] == ':' && anchor > 0) {
-        for (; SkipToLetterAndAnchor(at, last, tag[0], anchor, ':'); ++at) {
-            if (matchesAt(at)) {
+        const TLetterAndAnchor pair = LetterAndAnchorOf(tag, anchor);
+        for (; SkipToLetterAndAnchor(at, last, anchor, pair, pair); ++at) {
+            if (TagStandsAt(at, tag)) {
                 return found(at);
             }
         }
@@ -137,11 +164,52 @@ std::size_t FindTagFrom(std::string_view text, std::string_view tag, std::size_t
             return std::string_view::npos;
         }
         at = anchorFound - anchor;
-        if (matchesAt(at)) {
+        if (TagStandsAt(at, tag)) {
             return found(at);
         }
     }
     return std::string_view::npos;
+}
+
+std::array<std::size_t, 2> FindBothTags(std::string_view text, std::string_view one,
+                                        std::string_view other) {
+    const std::size_t anchor = CaselessPlace(one);
+    const bool sameShape = one.size() == other.size() && anchor == CaselessPlace(other) &&
+                           anchor > 0 && anchor < one.size();
+    if (!sameShape || text.size() < one.size()) {
+        return {FindTagFrom(text, one, 0), FindTagFrom(text, other, 0)};
+    }
+    std::array<std::size_t, 2> places{std::string_view::npos, std::string_view::npos};
+    const char* const begin = text.data();
+    const char* const last = begin + (text.size() - one.size());
+    const auto missing = [&] {
+        return places[0] == std::string_view::npos || places[1] == std::string_view::npos;
+    };
+    const TLetterAndAnchor onePair = LetterAndAnchorOf(one, anchor);
+    const TLetterAndAnchor otherPair = LetterAndAnchorOf(other, anchor);
+    const auto note = [&](const char* at) {
+        for (const auto& [tag, place] :
+             {std::pair{one, &places[0]}, std::pair{other, &places[1]}}) {
+            if (*place == std::string_view::npos && TagStandsAt(at, tag)) {
+                *place = static_cast<std::size_t>(at - begin);
+            }
+        }
+    };
+    const char* at = begin;
+    for (; missing() && SkipToLetterAndAnchor(at, last, anchor, onePair, otherPair); ++at) {
+        note(at);
+    }
+    // The last few places, which the scan leaves.
+    const auto isPair = [&](const char* p, TLetterAndAnchor pair) {
+        return static_cast<unsigned char>(LowerAscii(*p)) == pair.LowerLetter &&
+               p[anchor] == pair.Anchor;
+    };
+    for (; missing() && at <= last; ++at) {
+        if (isPair(at, onePair) || isPair(at, otherPair)) {
+            note(at);
+        }
+    }
+    return places;
 }
 
 TextPosition FindTag(std::string_view record, std::string_view tag) {
@@ -249,22 +317,22 @@ bool TakeEveryField(std::string& record, std::string_view tag,
 }
 
 std::string ComposeField(std::string_view tag, std::string_view value) {
-    std::string field;
+    TextBuffer field;
     AppendField(field, tag, value);
-    return field;
+    return std::string(field.View());
 }
 
-void AppendField(std::string& out, std::string_view tag, std::string_view value) {
+void AppendField(TextBuffer& out, std::string_view tag, std::string_view value) {
     AppendTag(out, tag, value.size());
     out += value;
 }
 
-void AppendTag(std::string& out, std::string_view tag, std::size_t length) {
+void AppendTag(TextBuffer& out, std::string_view tag, std::size_t length) {
     std::array<char, 24> lengthText{};
     char* const end = std::to_chars(lengthText.begin(), lengthText.end() - 1, length).ptr;
     *end = '>';
     out += tag;
-    out.append(lengthText.begin(), end + 1);
+    out += std::string_view(lengthText.begin(), end + 1);
 }
 
 void InsertBeforeEor(std::string& record, std::string_view piece, bool anyCase) {

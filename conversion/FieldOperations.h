@@ -1,12 +1,14 @@
 // Finding, reading, removing and inserting ADIF fields inside one record text.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "TextBuffer.h"
 #include "TextPrimitives.h"
 
 namespace corvane {
@@ -15,6 +17,10 @@ namespace corvane {
 TextPosition FindTag(std::string_view record, std::string_view tag);
 // The same search from the 0-based index From; gives a 0-based index or npos.
 std::size_t FindTagFrom(std::string_view text, std::string_view tag, std::size_t from);
+// The 0-based places of the first One and the first Other in Text (npos for one not there),
+// in a single pass over Text where both tags have the same shape, such as "BAND:" and "FREQ=".
+std::array<std::size_t, 2> FindBothTags(std::string_view text, std::string_view one,
+                                        std::string_view other);
 
 struct TFieldLength {
     std::int32_t Length;      // the value's length as written in the tag
@@ -41,9 +47,9 @@ bool TakeEveryField(std::string& record, std::string_view tag,
 
 std::string ComposeField(std::string_view tag, std::string_view value);
 // Appends what ComposeField gives, without a string of its own.
-void AppendField(std::string& out, std::string_view tag, std::string_view value);
+void AppendField(TextBuffer& out, std::string_view tag, std::string_view value);
 // Appends Tag, Length and ">": the start of a field whose value of Length characters follows.
-void AppendTag(std::string& out, std::string_view tag, std::size_t length);
+void AppendTag(TextBuffer& out, std::string_view tag, std::size_t length);
 
 // Puts Piece right in front of the first "<EOR>" (in any case when AnyCase is set),
 // or at the very front when there is none.

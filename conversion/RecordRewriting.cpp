@@ -15,9 +15,9 @@ std::optional<std::string_view> AsView(const std::optional<std::string>& text) {
 }
 
 void AddFrequencyComment(std::string& record, const TRewriteOptions& options) {
-    std::string comment;
+    TextBuffer comment;
     if (AppendFrequencyComment(comment, AsView(ReadField(record, "<FREQ:")), options)) {
-        InsertBeforeEor(record, ComposeField("<COMMENT:", comment), false);
+        InsertBeforeEor(record, ComposeField("<COMMENT:", comment.View()), false);
     }
 }
 
@@ -37,23 +37,23 @@ void AddBand(std::string& record) {
 void MoveNameAndQthToNotes(std::string& record) {
     const auto name = TakeField(record, "<NAME:");
     const auto qth = TakeField(record, "<QTH:");
-    std::string notes;
+    TextBuffer notes;
     AppendNotesField(notes, AsView(name), AsView(qth));
-    if (!notes.empty()) {
-        InsertBeforeEor(record, notes, true);
+    if (notes.Size() != 0) {
+        InsertBeforeEor(record, notes.View(), true);
     }
 }
 
 void MergeComments(std::string& record) {
-    std::string joined;
+    TextBuffer joined;
     const bool hasComments = TakeEveryField(record, "<COMMENT:", [&](std::string_view comment) {
         joined += ' ';
         joined += comment;
     });
     if (hasComments) {
-        std::string merged;
+        TextBuffer merged;
         AppendMergedCommentField(merged, joined);
-        InsertBeforeEor(record, merged, true);
+        InsertBeforeEor(record, merged.View(), true);
     }
 }
 

@@ -56,7 +56,7 @@ bool IsDecimalNumber(std::string_view text) {
 }
 
 // "14.08500" gives "14 085": whole megahertz, a blank, three kilohertz digits.
-void AppendFrequencyText(std::string& out, std::string_view frequency) {
+void AppendFrequencyText(TextBuffer& out, std::string_view frequency) {
     const auto dot = frequency.find('.');
     const std::string_view megahertz = frequency.substr(0, dot);
     const std::string_view kilohertz =
@@ -64,16 +64,17 @@ void AppendFrequencyText(std::string& out, std::string_view frequency) {
     out += megahertz.empty() ? "0" : megahertz;
     out += ' ';
     out += kilohertz;
-    out.append(3 - kilohertz.size(), '0');
+    out.Append(3 - kilohertz.size(), '0');
 }
 
 // Drops the first blank of every pair of blanks from From on, so each run of blanks becomes one.
-void ShrinkBlankRuns(std::string& text, std::size_t from) {
+void ShrinkBlankRuns(TextBuffer& text, std::size_t from) {
     const auto bothBlank = [](char a, char b) { return a == ' ' && b == ' '; };
-    const auto begin = text.begin() + static_cast<std::ptrdiff_t>(from);
+    char* const begin = text.Data();
+    char* const end = begin + text.Size();
     // Most comments have no run at all: then nothing moves.
-    const auto firstRun = std::adjacent_find(begin, text.end(), bothBlank);
-    text.erase(std::unique(firstRun, text.end(), bothBlank), text.end());
+    char* const firstRun = std::adjacent_find(begin + from, end, bothBlank);
+    text.CutTo(static_cast<std::size_t>(std::unique(firstRun, end, bothBlank) - begin));
 }
 
 }  // namespace
@@ -83,7 +84,7 @@ bool PassesDateFilter(std::optional<std::string_view> date, const TRewriteOption
            TextCompare(*date, options.EndDateText) <= 0;
 }
 
-bool AppendFrequencyComment(std::string& out, std::optional<std::string_view> frequency,
+bool AppendFrequencyComment(TextBuffer& out, std::optional<std::string_view> frequency,
                             const TRewriteOptions& options) {
     const bool hasComment = options.CommentText != kNoComment;
     if (frequency && IsDecimalNumber(*frequency)) {
@@ -115,7 +116,7 @@ std::optional<std::string_view> BandField(std::string_view afterFrequencyText) {
     return row->Field;
 }
 
-void AppendNotesField(std::string& out, std::optional<std::string_view> name,
+void AppendNotesField(TextBuffer& out, std::optional<std::string_view> name,
                       std::optional<std::string_view> qth) {
     if (!name && !qth) {
         return;
@@ -129,10 +130,10 @@ void AppendNotesField(std::string& out, std::optional<std::string_view> name,
     out += ' ';
 }
 
-void AppendMergedCommentField(std::string& out, std::string& joined) {
+void AppendMergedCommentField(TextBuffer& out, TextBuffer& joined) {
     // The blank in front of the first comment goes.
     ShrinkBlankRuns(joined, 1);
-    AppendField(out, "<COMMENT:", std::string_view(joined).substr(1));
+    AppendField(out, "<COMMENT:", joined.View().substr(1));
 }
 
 }  // namespace corvane

@@ -6,20 +6,21 @@
 #include <string_view>
 
 #include "RecordRewriting.h"
+#include "TextBuffer.h"
 
 namespace corvane {
 
 // The date filter over the value of the first QSO_DATE field, if any.
 bool PassesDateFilter(std::optional<std::string_view> date, const TRewriteOptions& options);
 // Appends the value of the COMMENT field that the frequency step adds; gives whether it adds one.
-bool AppendFrequencyComment(std::string& out, std::optional<std::string_view> frequency,
+bool AppendFrequencyComment(TextBuffer& out, std::optional<std::string_view> frequency,
                             const TRewriteOptions& options);
 // The BAND field for the four characters after the first "FREQ=", if they name a band.
 std::optional<std::string_view> BandField(std::string_view afterFrequencyText);
 // Appends the NOTES field (with its trailing blank) for the first NAME and QTH values, if any.
-void AppendNotesField(std::string& out, std::optional<std::string_view> name,
+void AppendNotesField(TextBuffer& out, std::optional<std::string_view> name,
                       std::optional<std::string_view> qth);
 // Appends the merged COMMENT field; Joined holds the values as " value" each and is used up.
-void AppendMergedCommentField(std::string& out, std::string& joined);
+void AppendMergedCommentField(TextBuffer& out, TextBuffer& joined);
 
 }  // namespace corvane

@@ -17,6 +17,7 @@
 #include "AdifTag.h"
 #include "FieldOperations.h"
 #include "RewriteRules.h"
+#include "TextBuffer.h"
 
 namespace corvane {
 
@@ -58,22 +59,23 @@ bool HasName(std::string_view name, const TNamePattern& pattern) {
     return (word | pattern.CaseBits) == pattern.Folded;
 }
 
-constexpr TNamePattern kComment = NamePattern("COMMENT");
-
 TFieldKind KindOf(std::string_view name) {
-    static constexpr std::pair<TNamePattern, TFieldKind> kKinds[] = {
-        {NamePattern("QSO_DATE"), TFieldKind::QsoDate},
-        {NamePattern("FREQ"), TFieldKind::Freq},
-        {NamePattern("NAME"), TFieldKind::Name},
-        {NamePattern("QTH"), TFieldKind::Qth},
-        {kComment, TFieldKind::Comment},
-    };
-    for (const auto& [pattern, kind] : kKinds) {
-        if (HasName(name, pattern)) {
-            return kind;
-        }
+    // The size picks the one or two names to compare with.
+    switch (name.size()) {
+        case 3:
+            return HasName(name, NamePattern("QTH")) ? TFieldKind::Qth : TFieldKind::Other;
+        case 4:
+            if (HasName(name, NamePattern("FREQ"))) {
+                return TFieldKind::Freq;
+            }
+            return HasName(name, NamePattern("NAME")) ? TFieldKind::Name : TFieldKind::Other;
+        case 7:
+            return HasName(name, NamePattern("COMMENT")) ? TFieldKind::Comment : TFieldKind::Other;
+        case 8:
+            return HasName(name, NamePattern("QSO_DATE")) ? TFieldKind::QsoDate : TFieldKind::Other;
+        default:
+            return TFieldKind::Other;
     }
-    return TFieldKind::Other;
 }
 
 // The field whose tag stands at Begin, or nothing when its length does not fit an int or its
@@ -124,53 +126,114 @@ bool ParseWellFormed(std::string_view record, std::vector<TFieldSpan>& fields,
     }
 }
 
-// The parsed record with the first field of every kind found in one pass.
-class TParsedRecord {
+// A record copied without the fields the rewriting takes out, with what the steps read of
+// those fields and of the rest.
+class TCopiedRecord {
   public:
-    TParsedRecord(std::string_view record, const std::vector<TFieldSpan>& fields)
-        : record_(record) {
+    // Comments is where the COMMENT fields are listed.
+    TCopiedRecord(std::string_view record, const std::vector<TFieldSpan>& fields, TextBuffer& out,
+                  std::vector<const TFieldSpan*>& comments)
+        : record_(record), comments_(comments) {
+        comments.clear();
+        std::size_t copied = 0;
         for (const TFieldSpan& field : fields) {
-            const TFieldSpan*& first = first_[static_cast<std::size_t>(KindOf(Name(field)))];
-            if (first == nullptr) {
+            const TFieldKind kind = KindOf(Name(field));
+            const TFieldSpan*& first = first_[static_cast<std::size_t>(kind)];
+            const bool isFirst = first == nullptr;
+            if (isFirst) {
                 first = &field;
             }
+            // Every COMMENT goes, and the first NAME and QTH.
+            if (kind == TFieldKind::Comment) {
+                comments.push_back(&field);
+            } else if (!isFirst || (kind != TFieldKind::Name && kind != TFieldKind::Qth)) {
+                continue;
+            }
+            out += Span(copied, field.Begin);
+            copied = field.End;
         }
+        copiedUpTo_ = copied;
     }
 
-    const TFieldSpan* First(TFieldKind kind) const {
-        return first_[static_cast<std::size_t>(kind)];
-    }
     std::optional<std::string_view> FirstValue(TFieldKind kind) const {
-        const TFieldSpan* field = First(kind);
+        const TFieldSpan* field = first_[static_cast<std::size_t>(kind)];
         return field ? std::optional(Value(*field)) : std::nullopt;
     }
+    const std::vector<const TFieldSpan*>& Comments() const { return comments_; }
+    // Where the text not yet copied begins.
+    std::size_t CopiedUpTo() const { return copiedUpTo_; }
+
+    std::string_view Span(std::size_t begin, std::size_t end) const {
+        return {record_.data() + begin, end - begin};
+    }
     std::string_view Name(const TFieldSpan& field) const {
-        return record_.substr(field.Begin + 1, field.NameSize);
+        return Span(field.Begin + 1, field.Begin + 1 + field.NameSize);
     }
     std::string_view Value(const TFieldSpan& field) const {
-        return record_.substr(field.ValueBegin, field.End - field.ValueBegin);
+        return Span(field.ValueBegin, field.End);
     }
 
   private:
     std::string_view record_;
     std::array<const TFieldSpan*, kFieldKinds> first_{};
+    const std::vector<const TFieldSpan*>& comments_;
+    std::size_t copiedUpTo_ = 0;
 };
 
-// The four characters after the first "FREQ=" in the record as the band step sees it, given as
-// pieces in their order there.
-std::optional<std::string> AfterFirstFrequencyText(std::span<const std::string_view> pieces) {
+// The four characters after the first "FREQ=" in the record as the band step sees it. The
+// record is given as pieces in their order there, with the place of the first "FREQ=" in each.
+std::optional<std::string> AfterFirstFrequencyText(std::span<const std::string_view> pieces,
+                                                   std::span<const std::size_t> places) {
     for (std::size_t piece = 0; piece < pieces.size(); ++piece) {
-        const auto found = FindTagFrom(pieces[piece], "FREQ=", 0);
-        if (found == std::string_view::npos) {
+        if (places[piece] == std::string_view::npos) {
             continue;
         }
-        std::string after(pieces[piece].substr(found + 5, 4));
+        std::string after(pieces[piece].substr(places[piece] + 5, 4));
         for (std::size_t next = piece + 1; next < pieces.size() && after.size() < 4; ++next) {
             after += pieces[next].substr(0, 4 - after.size());
         }
         return after;
     }
     return std::nullopt;
+}
+
+// The BAND field the band step adds, if any. StepTwoComment is the value of the field the
+// frequency step added, if it added one, in front of the record or at its end marker.
+std::optional<std::string_view> AddedBand(std::string_view record, std::size_t marker,
+                                          std::optional<std::string_view> stepTwoComment,
+                                          bool stepTwoInFront, const TRewriteOptions& options) {
+    // The frequency step's field holds a tag, a frequency text and the comment for all QSOs,
+    // which ends in a blank: only that comment can hold a "BAND:".
+    if (stepTwoComment && FindTagFrom(options.CommentText, "BAND:", 0) != std::string_view::npos) {
+        return std::nullopt;
+    }
+    // Neither text can stand in the end marker and the blanks after it.
+    const auto [band, frequency] = FindBothTags(record.substr(0, marker), "BAND:", "FREQ=");
+    if (band != std::string_view::npos) {
+        return std::nullopt;
+    }
+    // The frequency step's field is seen as the fixed start of its tag and its value: no
+    // "FREQ=" starts in the tag, and the four characters after one in front of it reach no
+    // further than that start.
+    constexpr std::string_view kTagStart = "<COMMENT:";
+    constexpr std::size_t kNone = std::string_view::npos;
+    std::optional<std::string> after;
+    if (!stepTwoComment) {
+        after = AfterFirstFrequencyText(std::array{record}, std::array{frequency});
+    } else {
+        // That comment mostly starts with the frequency text.
+        const std::size_t inComment =
+            stepTwoComment->starts_with("Freq=") ? 0 : FindTagFrom(*stepTwoComment, "FREQ=", 0);
+        if (stepTwoInFront) {
+            after = AfterFirstFrequencyText(std::array{kTagStart, *stepTwoComment, record},
+                                            std::array{kNone, inComment, frequency});
+        } else {
+            after = AfterFirstFrequencyText(std::array{record.substr(0, marker), kTagStart,
+                                                       *stepTwoComment, record.substr(marker)},
+                                            std::array{frequency, kNone, inComment, kNone});
+        }
+    }
+    return after ? BandField(*after) : std::nullopt;
 }
 
 }  // namespace
@@ -184,88 +247,57 @@ std::optional<bool> RewriteWellFormedRecord(std::string& record, const TRecordLa
     if (!layout.WellFormed || options.CommentText.find('<') != std::string::npos) {
         return std::nullopt;
     }
-    const std::vector<TFieldSpan>& fields = layout.Fields;
+    // Buffers kept from record to record, so they are allocated only once.
+    thread_local TextBuffer rewritten;
+    thread_local TextBuffer stepTwoComment;
+    thread_local TextBuffer joined;
+    thread_local std::vector<const TFieldSpan*> comments;
+    rewritten.Clear();
+    stepTwoComment.Clear();
+    joined.Clear();
+
+    const std::string_view text = record;
     const std::size_t marker = layout.Marker;
-    const TParsedRecord parsed(record, fields);
+    const TCopiedRecord copied(text, layout.Fields, rewritten, comments);
     if (options.UseDateFilter &&
-        !PassesDateFilter(parsed.FirstValue(TFieldKind::QsoDate), options)) {
+        !PassesDateFilter(copied.FirstValue(TFieldKind::QsoDate), options)) {
         return false;
     }
-
-    // Buffers kept from record to record, so they are allocated only once.
-    thread_local std::string stepTwoComment;
-    thread_local std::string stepTwoField;
-    thread_local std::string joinedComments;
-    thread_local std::string rewritten;
-    stepTwoComment.clear();
-    stepTwoField.clear();
-    joinedComments.clear();
-    rewritten.clear();
-
     const bool addsComment =
-        AppendFrequencyComment(stepTwoComment, parsed.FirstValue(TFieldKind::Freq), options);
-    if (addsComment) {
-        AppendField(stepTwoField, "<COMMENT:", stepTwoComment);
-    }
-
-    // The frequency step's field holds a tag, a frequency text and the comment for all QSOs,
-    // which ends in a blank: only that comment can hold a "BAND:".
-    const bool stepTwoHasBand =
-        addsComment && FindTagFrom(options.CommentText, "BAND:", 0) != std::string_view::npos;
+        AppendFrequencyComment(stepTwoComment, copied.FirstValue(TFieldKind::Freq), options);
+    const std::optional<std::string_view> stepTwoValue =
+        addsComment ? std::optional(stepTwoComment.View()) : std::nullopt;
     // The frequency step looks for the marker in capitals only: without them its field goes
     // to the front of the record, and the steps after it meet that field first.
-    const bool stepTwoInFront = record.compare(marker, kEndOfRecord.size(), kEndOfRecord) != 0;
-    std::optional<std::string_view> band;
-    if (!stepTwoHasBand && FindTagFrom(record, "BAND:", 0) == std::string_view::npos) {
-        const std::string_view before = std::string_view(record).substr(0, marker);
-        const std::string_view from = std::string_view(record).substr(marker);
-        const std::string_view inFront[] = {stepTwoField, record};
-        const std::string_view atMarker[] = {before, stepTwoField, from};
-        const auto after =
-            stepTwoInFront ? AfterFirstFrequencyText(inFront) : AfterFirstFrequencyText(atMarker);
-        if (after) {
-            band = BandField(*after);
-        }
-    }
+    const bool stepTwoInFront = text.compare(marker, kEndOfRecord.size(), kEndOfRecord) != 0;
 
-    const TFieldSpan* const name = parsed.First(TFieldKind::Name);
-    const TFieldSpan* const qth = parsed.First(TFieldKind::Qth);
+    rewritten += copied.Span(copied.CopiedUpTo(), marker);
+    if (const auto band = AddedBand(text, marker, stepTwoValue, stepTwoInFront, options)) {
+        rewritten += *band;
+    }
+    AppendNotesField(rewritten, copied.FirstValue(TFieldKind::Name),
+                     copied.FirstValue(TFieldKind::Qth));
     const auto joinStepTwoComment = [&] {
-        if (addsComment) {
-            joinedComments += ' ';
-            joinedComments += stepTwoComment;
+        if (stepTwoValue) {
+            joined += ' ';
+            joined += *stepTwoValue;
         }
     };
     if (stepTwoInFront) {
         joinStepTwoComment();
     }
-    std::size_t copied = 0;
-    for (const TFieldSpan& field : fields) {
-        const bool isComment = HasName(parsed.Name(field), kComment);
-        if (&field != name && &field != qth && !isComment) {
-            continue;
-        }
-        if (isComment) {
-            joinedComments += ' ';
-            joinedComments += parsed.Value(field);
-        }
-        rewritten.append(record, copied, field.Begin - copied);
-        copied = field.End;
+    for (const TFieldSpan* comment : copied.Comments()) {
+        joined += ' ';
+        joined += copied.Value(*comment);
     }
-    rewritten.append(record, copied, marker - copied);
-    if (band) {
-        rewritten += *band;
-    }
-    AppendNotesField(rewritten, parsed.FirstValue(TFieldKind::Name),
-                     parsed.FirstValue(TFieldKind::Qth));
     if (!stepTwoInFront) {
         joinStepTwoComment();
     }
-    if (!joinedComments.empty()) {
-        AppendMergedCommentField(rewritten, joinedComments);
+    if (joined.Size() != 0) {
+        AppendMergedCommentField(rewritten, joined);
     }
-    rewritten.append(record, marker);
-    record.swap(rewritten);
+    rewritten += copied.Span(marker, text.size());
+    record.assign(rewritten.View());
     return true;
 }
 

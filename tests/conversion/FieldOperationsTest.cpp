@@ -126,6 +126,29 @@ TEST(FindTagFrom, FindsALetterAndColonTagAtEveryPlaceOfALongText) {
     }
 }
 
+TEST(FindBothTags, FindsEachTagWhereASearchForItAloneWould) {
+    // Decoys with a first letter and the ":" or "=" four places on, then the tags.
+    const std::string decoys = "<b:1>x f:xx=BxxD: fRE=Q= bAN:D freq band <FREQ:x:> b=f:b:f=";
+    for (std::size_t place = 0; place <= decoys.size(); ++place) {
+        for (const std::string tags : {"BAND:", "fReq=", "band:FREQ=", "Freq=xBand:"}) {
+            const std::string text = decoys.substr(0, place) + tags + decoys.substr(place);
+            std::string upper = text;
+            std::transform(upper.begin(), upper.end(), upper.begin(), UpperAscii);
+            const auto [band, frequency] = FindBothTags(text, "BAND:", "FREQ=");
+            EXPECT_EQ(band, upper.find("BAND:")) << text;
+            EXPECT_EQ(frequency, upper.find("FREQ=")) << text;
+        }
+    }
+}
+
+TEST(FindBothTags, FindsTagsOfOtherShapesOrInShortTexts) {
+    using TPlaces = std::array<std::size_t, 2>;
+    constexpr auto kNone = std::string_view::npos;
+    EXPECT_EQ(FindBothTags("<eor>x<EOR>band:", "<EOR>", "BAND:"), (TPlaces{0, 11}));
+    EXPECT_EQ(FindBothTags("Band", "BAND:", "FREQ="), (TPlaces{kNone, kNone}));
+    EXPECT_EQ(FindBothTags("freq=", "BAND:", "FREQ="), (TPlaces{kNone, 0}));
+}
+
 // What TakeEveryField must equal: TakeField again and again.
 std::pair<std::string, std::vector<std::string>> TakeOneByOne(std::string record,
                                                               std::string_view tag) {
