@@ -89,9 +89,10 @@ std::int64_t ConvertSource(const TConversionSettings& settings, const std::strin
             ++recordsWritten;
         }
     });
-    while (lines.ReadLine(line, lineBreak)) {
+    std::string_view recordLine;
+    while (lines.ReadLine(recordLine, lineBreak)) {
         host.SetProgressPosition(++linesRead);
-        records.AddLine(line, lineBreak);
+        records.AddLine(recordLine, lineBreak);
     }
     records.Finish();
 

@@ -12,6 +12,7 @@
 #endif
 
 #include "ConversionError.h"
+#include "WordBytes.h"
 
 namespace corvane {
 
@@ -36,20 +37,6 @@ std::optional<TLocatedField> LocateField(std::string_view record, std::string_vi
         position, ReadFieldLength(record, position, static_cast<std::ptrdiff_t>(tag.size()))};
 }
 
-// The bytes of Word that equal Byte, each marked by its high bit; exact, no carry between bytes.
-std::uint64_t EqualBytes(std::uint64_t word, unsigned char byte) {
-    constexpr std::uint64_t kLowBits = 0x0101010101010101;
-    constexpr std::uint64_t kHighBits = kLowBits << 7;
-    const std::uint64_t difference = word ^ (kLowBits * byte);
-    return ~(((difference & ~kHighBits) + ~kHighBits) | difference) & kHighBits;
-}
-
-std::uint64_t LoadWord(const char* at) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, at, sizeof word);
-    return word;
-}
-
 // A letter, in either case, with an anchor character a fixed number of places after it.
 struct TLetterAndAnchor {
     unsigned char LowerLetter;
@@ -61,7 +48,6 @@ struct TLetterAndAnchor {
 // places, which it leaves unread with At at the first of them.
 bool SkipToLetterAndAnchor(const char*& at, const char* last, std::size_t anchorOffset,
                            TLetterAndAnchor one, TLetterAndAnchor other) {
-    static_assert(std::endian::native == std::endian::little, "byte order of the word scan");
 #if defined(__SSE2__)
     // Sixteen places at a time where the processor has SSE2, as every x86-64 one has.
     const __m128i caseBits = _mm_set1_epi8(0x20);

@@ -127,26 +127,47 @@ bool LineReader::ReadLineInto(std::string* line, LineBreak& lineBreak) {
             line->append(buffer_.data() + begin_, stop - begin_);
         }
         begin_ = stop;
-        if (begin_ == end_) {
-            continue;
-        }
-        const char found = buffer_[begin_++];
-        if (found == kEndOfFileMark) {
-            ended_ = true;
-            begin_ = end_ = 0;
+        if (begin_ != end_) {
+            lineBreak = TakeLineBreak();
             return true;
         }
-        if (found == kLineFeed) {
-            lineBreak = LineBreak::LineFeed;
-            return true;
-        }
-        lineBreak = LineBreak::CarriageReturn;
-        if ((begin_ < end_ || Fill()) && buffer_[begin_] == kLineFeed) {
-            ++begin_;
-            lineBreak = LineBreak::CarriageReturnLineFeed;
-        }
+    }
+}
+
+bool LineReader::ReadLine(std::string_view& line, LineBreak& lineBreak) {
+    if (AtEndOfInput()) {
+        return false;
+    }
+    // Most lines lie whole in the buffer, with the character after their stop: a CR's LF is
+    // then seen without reading on, which would overwrite the line.
+    const std::size_t stop = NextLineStop();
+    if (end_ - stop >= 2) {
+        line = std::string_view(buffer_.data() + begin_, stop - begin_);
+        begin_ = stop;
+        lineBreak = TakeLineBreak();
         return true;
     }
+    ReadLine(pieced_, lineBreak);
+    line = pieced_;
+    return true;
+}
+
+LineBreak LineReader::TakeLineBreak() {
+    const char found = buffer_[begin_++];
+    if (found == kEndOfFileMark) {
+        // The text read so far stays in the buffer: only the positions say that it has ended.
+        ended_ = true;
+        begin_ = end_ = 0;
+        return LineBreak::None;
+    }
+    if (found == kLineFeed) {
+        return LineBreak::LineFeed;
+    }
+    if ((begin_ < end_ || Fill()) && buffer_[begin_] == kLineFeed) {
+        ++begin_;
+        return LineBreak::CarriageReturnLineFeed;
+    }
+    return LineBreak::CarriageReturn;
 }
 
 std::int64_t CountLines(SourceFile& source) {

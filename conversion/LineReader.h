@@ -22,6 +22,9 @@ class LineReader {
 
     // Reads the next line without its break into Line; false when the input has ended.
     bool ReadLine(std::string& line, LineBreak& lineBreak);
+    // The same, but Line shows the text where the reader holds it, without a copy when it can:
+    // it stays valid until the next read.
+    bool ReadLine(std::string_view& line, LineBreak& lineBreak);
     // Reads past the next line; false when the input has ended.
     bool SkipLine();
     // Goes back to the start of the source.
@@ -29,6 +32,8 @@ class LineReader {
 
   private:
     bool ReadLineInto(std::string* line, LineBreak& lineBreak);
+    // Reads the break that stands at begin_ (a stop): the line ends there.
+    LineBreak TakeLineBreak();
     bool AtEndOfInput();
     bool Fill();
     std::size_t FindInBuffer(char byte) const;
@@ -41,6 +46,8 @@ class LineReader {
     std::size_t end_ = 0;
     bool ended_ = false;
     std::array<std::size_t, 3> nextStop_{};
+    // A line read as a view that the buffer did not hold whole.
+    std::string pieced_;
 };
 
 // The number of lines a LineReader gives for Source, read from where it stands.

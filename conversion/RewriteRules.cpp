@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "FieldOperations.h"
 #include "TextPrimitives.h"
+#include "WordBytes.h"
 
 namespace corvane {
 
@@ -30,6 +32,10 @@ constexpr std::array<TBandRow, 10> kBandTable = {{
     {"28", "<BAND:3>10M "},
     {"29", "<BAND:3>10M "},
 }};
+
+bool BothBlank(char a, char b) {
+    return a == ' ' && b == ' ';
+}
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -67,14 +73,29 @@ void AppendFrequencyText(TextBuffer& out, std::string_view frequency) {
     out.Append(3 - kilohertz.size(), '0');
 }
 
+// Whether two blanks stand side by side in [Begin, End), looked for a word at a time.
+bool HasBlankPair(const char* begin, const char* end) {
+    // Every pair lies whole in one of the eight-character windows that start seven apart.
+    const char* at = begin;
+    for (; end - at >= 8; at += 7) {
+        const std::uint64_t blanks = EqualBytes(LoadWord(at), ' ');
+        if ((blanks & (blanks >> 8)) != 0) {
+            return true;
+        }
+    }
+    return std::adjacent_find(at, end, BothBlank) != end;
+}
+
 // Drops the first blank of every pair of blanks from From on, so each run of blanks becomes one.
 void ShrinkBlankRuns(TextBuffer& text, std::size_t from) {
-    const auto bothBlank = [](char a, char b) { return a == ' ' && b == ' '; };
     char* const begin = text.Data();
     char* const end = begin + text.Size();
     // Most comments have no run at all: then nothing moves.
-    char* const firstRun = std::adjacent_find(begin + from, end, bothBlank);
-    text.CutTo(static_cast<std::size_t>(std::unique(firstRun, end, bothBlank) - begin));
+    if (!HasBlankPair(begin + from, end)) {
+        return;
+    }
+    char* const firstRun = std::adjacent_find(begin + from, end, BothBlank);
+    text.CutTo(static_cast<std::size_t>(std::unique(firstRun, end, BothBlank) - begin));
 }
 
 }  // namespace

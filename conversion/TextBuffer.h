@@ -29,8 +29,10 @@ class TextBuffer {
         return *this;
     }
     void Append(std::size_t count, char c) {
-        std::memset(Room(count), c, count);
-        size_ += count;
+        if (count != 0) {
+            std::memset(Room(count), c, count);
+            size_ += count;
+        }
     }
 
     std::string_view View() const { return {data_.get(), size_}; }

@@ -20,6 +20,7 @@ std::ostream& operator<<(std::ostream& out, const ReadLine& line) {
     return out << "'" << line.text << "'/" << static_cast<int>(line.lineBreak);
 }
 
+// The lines as copies; reading them as views must give the same.
 std::vector<ReadLine> ReadAllLines(const std::string& bytes) {
     TempFolder folder;
     const auto path = folder.File("lines.adi");
@@ -31,6 +32,14 @@ std::vector<ReadLine> ReadAllLines(const std::string& bytes) {
     while (reader.ReadLine(line.text, line.lineBreak)) {
         lines.push_back(line);
     }
+
+    reader.Restart();
+    std::vector<ReadLine> viewed;
+    std::string_view view;
+    while (reader.ReadLine(view, line.lineBreak)) {
+        viewed.push_back({std::string(view), line.lineBreak});
+    }
+    EXPECT_EQ(viewed, lines) << "read as views";
     return lines;
 }
 
@@ -99,7 +108,7 @@ TEST(LineReader, KeepsACrLfWholeAcrossTheReadBuffer) {
     EXPECT_EQ(lines, (std::vector<ReadLine>{{first, CRLF}, {second, CRLF}, {"z", NONE}}));
     EXPECT_EQ(LinesCounted(first + "\r\n" + second + "\r\n" + "z"), 3);
     // The count reads in the same buffers; a lone CR or LF at a buffer's edge is one break each.
-    for (const std::string edge : {"\r\r", "\n\n", "\r\x1a", "\n", "\r"}) {
+    for (const std::string edge : {"\r\r", "\n\n", "\r\x1a", "\n", "\r", "y\n", "y\r"}) {
         const std::string bytes = first + edge + "y";
         EXPECT_EQ(LinesCounted(bytes), static_cast<std::int64_t>(ReadAllLines(bytes).size()))
             << static_cast<int>(edge[1]);

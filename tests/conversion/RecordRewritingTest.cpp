@@ -192,6 +192,25 @@ TEST(RewriteRecord, MergesAllCommentsWithSingleBlanks) {
     });
 }
 
+TEST(RewriteRecord, ShrinksARunOfBlanksWhereverItStands) {
+    for (const std::size_t run : {2, 3}) {
+        for (std::size_t place = 0; place <= 30; ++place) {
+            const std::string value =
+                std::string(place, 'a') + std::string(run, ' ') + std::string(30 - place, 'b');
+            const std::string shrunk = std::string(place, 'a') + " " + std::string(30 - place, 'b');
+            const std::string input =
+                "<COMMENT:" + std::to_string(value.size()) + ">" + value + "<EOR>";
+            const std::string expected = "<COMMENT:31>" + shrunk + "<EOR>";
+            std::string record = input;
+            RewriteRecord(record, Comment(""));
+            EXPECT_EQ(record, expected) << run << " blanks at " << place;
+            record = input;
+            RewriteRecordStepByStep(record, Comment(""));
+            EXPECT_EQ(record, expected) << run << " blanks at " << place;
+        }
+    }
+}
+
 TEST(RewriteRecord, MovesTheFirstNameAndQthIntoNotes) {
     ExpectRewrites({
         {"name alone", Comment(""), "<NAME:4>Anna<EOR>", "<NOTES:5>Anna, <EOR>"},
