@@ -10,19 +10,38 @@ runs="${1:-3}"
 mkdir -p "$work"
 cd "$work"
 
-# Median of RUNS runs of a command; prints "seconds peak-kB" for the median run. The wall time
-# comes from the shell's microsecond clock, the peak memory from /usr/bin/time. Each run writes
-# a new file after sync, so that no run pays for cutting off or writing back what one before it
-# wrote.
+# One timed run of a command: prints "seconds peak-kB". The wall time comes from the shell's
+# microsecond clock, the peak memory from /usr/bin/time. Each run writes a new file after sync,
+# so that no run pays for cutting off or writing back what one before it wrote.
+time_once() {
+  rm -f baseline.out cp.out converted.out
+  sync
+  local start=$EPOCHREALTIME
+  local kb
+  kb=$(/usr/bin/time -f '%M' "$@" 2>&1 >/dev/null | tail -1)
+  echo "$(echo "$EPOCHREALTIME - $start" | bc) $kb"
+}
+
+# The median run of each of the baseline, cp and corvane-convert on LOG, RUNS rounds in which
+# the three take turns, so that a change in the machine's state meets all three alike. Prints
+# three lines of "seconds peak-kB".
+measure_three() {
+  local log=$1 base=() copy=() conv=()
+  for _ in $(seq "$runs"); do
+    base+=("$(time_once "$bin/copy-lines" "$log" baseline.out)")
+    copy+=("$(time_once cp "$log" cp.out)")
+    conv+=("$(time_once "$bin/corvane-convert" -q -o converted.out "$log")")
+  done
+  for results in "${base[*]}" "${copy[*]}" "${conv[*]}"; do
+    echo "$results" | xargs -n 2 | sort -n | sed -n "$(((runs + 1) / 2))p"
+  done
+}
+
+# Median of RUNS runs of one command, as time_once prints it.
 measure() {
   local results=()
   for _ in $(seq "$runs"); do
-    rm -f baseline.out cp.out converted.out
-    sync
-    local start=$EPOCHREALTIME
-    local kb
-    kb=$(/usr/bin/time -f '%M' "$@" 2>&1 >/dev/null | tail -1)
-    results+=("$(echo "$EPOCHREALTIME - $start" | bc) $kb")
+    results+=("$(time_once "$@")")
   done
   printf '%s\n' "${results[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p"
 }
@@ -42,9 +61,7 @@ for size in 10 100 1000; do
   [ -f "$log" ] || "$bin/generate-log" "$size" "$log"
   cat "$log" >/dev/null  # warm the page cache
   records=$(grep -a -c -i '<eor>' "$log")
-  read -r base_s base_kb < <(measure "$bin/copy-lines" "$log" baseline.out)
-  read -r cp_s cp_kb < <(measure cp "$log" cp.out)
-  read -r conv_s conv_kb < <(measure "$bin/corvane-convert" -q -o converted.out "$log")
+  { read -r base_s base_kb; read -r cp_s cp_kb; read -r conv_s conv_kb; } < <(measure_three "$log")
   row "baseline $size MB" "$size" "$records" "$base_s" "$base_kb"
   row "cp $size MB" "$size" "$records" "$cp_s" "$cp_kb"
   row "corvane-convert $size MB" "$size" "$records" "$conv_s" "$conv_kb" "$base_s"
