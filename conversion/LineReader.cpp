@@ -53,16 +53,6 @@ std::string_view LineBreakText(LineBreak lineBreak) {
 
 LineReader::LineReader(SourceFile& source) : source_(source), buffer_(kReadBufferSize) {}
 
-bool LineReader::ReadLine(std::string& line, LineBreak& lineBreak) {
-    line.clear();
-    return ReadLineInto(&line, lineBreak);
-}
-
-bool LineReader::SkipLine() {
-    LineBreak ignored{};
-    return ReadLineInto(nullptr, ignored);
-}
-
 void LineReader::Restart() {
     source_.Rewind();
     begin_ = end_ = 0;
@@ -113,7 +103,8 @@ bool LineReader::AtEndOfInput() {
     return ended_;
 }
 
-bool LineReader::ReadLineInto(std::string* line, LineBreak& lineBreak) {
+bool LineReader::ReadLine(std::string& line, LineBreak& lineBreak) {
+    line.clear();
     if (AtEndOfInput()) {
         return false;
     }
@@ -123,9 +114,7 @@ bool LineReader::ReadLineInto(std::string* line, LineBreak& lineBreak) {
             return true;
         }
         const std::size_t stop = NextLineStop();
-        if (line != nullptr) {
-            line->append(buffer_.data() + begin_, stop - begin_);
-        }
+        line.append(buffer_.data() + begin_, stop - begin_);
         begin_ = stop;
         if (begin_ != end_) {
             lineBreak = TakeLineBreak();

@@ -25,13 +25,10 @@ class LineReader {
     // The same, but Line shows the text where the reader holds it, without a copy when it can:
     // it stays valid until the next read.
     bool ReadLine(std::string_view& line, LineBreak& lineBreak);
-    // Reads past the next line; false when the input has ended.
-    bool SkipLine();
     // Goes back to the start of the source.
     void Restart();
 
   private:
-    bool ReadLineInto(std::string* line, LineBreak& lineBreak);
     // Reads the break that stands at begin_ (a stop): the line ends there.
     LineBreak TakeLineBreak();
     bool AtEndOfInput();

@@ -73,17 +73,17 @@ void AppendFrequencyText(TextBuffer& out, std::string_view frequency) {
     out.Append(3 - kilohertz.size(), '0');
 }
 
-// Whether two blanks stand side by side in [Begin, End), looked for a word at a time.
-bool HasBlankPair(const char* begin, const char* end) {
+// The first of two blanks side by side in [Begin, End), or End; looked for a word at a time.
+char* FirstBlankPair(char* begin, char* end) {
     // Every pair lies whole in one of the eight-character windows that start seven apart.
-    const char* at = begin;
+    char* at = begin;
     for (; end - at >= 8; at += 7) {
         const std::uint64_t blanks = EqualBytes(LoadWord(at), ' ');
         if ((blanks & (blanks >> 8)) != 0) {
-            return true;
+            return std::adjacent_find(at, at + 8, BothBlank);
         }
     }
-    return std::adjacent_find(at, end, BothBlank) != end;
+    return std::adjacent_find(at, end, BothBlank);
 }
 
 // Drops the first blank of every pair of blanks from From on, so each run of blanks becomes one.
@@ -91,10 +91,7 @@ void ShrinkBlankRuns(TextBuffer& text, std::size_t from) {
     char* const begin = text.Data();
     char* const end = begin + text.Size();
     // Most comments have no run at all: then nothing moves.
-    if (!HasBlankPair(begin + from, end)) {
-        return;
-    }
-    char* const firstRun = std::adjacent_find(begin + from, end, BothBlank);
+    char* const firstRun = FirstBlankPair(begin + from, end);
     text.CutTo(static_cast<std::size_t>(std::unique(firstRun, end, BothBlank) - begin));
 }
 
