@@ -89,6 +89,11 @@ inline std::optional<TAdifTag> AdifTagAt(std::string_view text, std::size_t at) 
     const std::string_view name(nameBegin, static_cast<std::size_t>(p - nameBegin));
     const char* const digits = ++p;
     std::int64_t length = 0;
+    // Fifteen digits stay below kLongestValue; only longer lengths need the cut.
+    for (const char* const uncut = p + std::min<std::ptrdiff_t>(end - p, 15);
+         p != uncut && IsDigit(*p); ++p) {
+        length = length * 10 + (*p - '0');
+    }
     while (p != end && IsDigit(*p)) {
         length = std::min(length * 10 + (*p++ - '0'), kLongestValue);
     }

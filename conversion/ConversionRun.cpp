@@ -84,8 +84,8 @@ std::int64_t ConvertSource(const TConversionSettings& settings, const std::strin
     const TRewriteOptions options = MakeRewriteOptions(settings);
     std::int64_t recordsWritten = 0;
     RecordAssembler records([&](std::string& record, const TRecordLayout& layout) {
-        if (RewriteRecord(record, layout, options)) {
-            output.WriteLine(record);
+        if (RewriteRecordInto(record, layout, options, output.LineBuffer())) {
+            output.EndLine();
             ++recordsWritten;
         }
     });

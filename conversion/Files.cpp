@@ -64,9 +64,7 @@ void SourceFile::RefuseToBeReplacedBy(const std::string& path) const {
     }
 }
 
-OutputFile::OutputFile(NativeFile file) : handle_(file) {
-    buffer_.reserve(kOutputBufferSize);
-}
+OutputFile::OutputFile(NativeFile file) : handle_(file) {}
 
 OutputFile OutputFile::Create(const std::string& path) {
     return OutputFile(CreateNativeForWriting(path));
@@ -75,18 +73,18 @@ OutputFile OutputFile::Create(const std::string& path) {
 OutputFile::~OutputFile() {
     if (handle_.Get() != kNoFile) {
         // The run has already failed; its first error is the one the user sees.
-        WriteNative(handle_.Get(), buffer_.data(), buffer_.size());
+        WriteNative(handle_.Get(), buffer_.Data(), buffer_.Size());
     }
 }
 
 void OutputFile::Write(std::string_view text) {
-    if (buffer_.size() + text.size() > kOutputBufferSize) {
+    if (buffer_.Size() + text.size() > kOutputBufferSize) {
         Flush();
     }
     if (text.size() >= kOutputBufferSize) {
         WriteThrough(text);
     } else {
-        buffer_.append(text);
+        buffer_ += text;
     }
 }
 
@@ -95,14 +93,21 @@ void OutputFile::WriteLine(std::string_view text) {
     Write("\r\n");
 }
 
+void OutputFile::EndLine() {
+    buffer_ += "\r\n";
+    if (buffer_.Size() >= kOutputBufferSize) {
+        Flush();
+    }
+}
+
 void OutputFile::WriteThrough(std::string_view text) {
     FailOnError(WriteNative(handle_.Get(), text.data(), text.size()));
 }
 
 void OutputFile::Flush() {
-    const int error = WriteNative(handle_.Get(), buffer_.data(), buffer_.size());
+    const int error = WriteNative(handle_.Get(), buffer_.Data(), buffer_.Size());
     // Cleared either way, so a failed write is not tried again when the file is dropped.
-    buffer_.clear();
+    buffer_.Clear();
     FailOnError(error);
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "NativeFiles.h"
+#include "TextBuffer.h"
 
 namespace corvane {
 
@@ -60,6 +61,9 @@ class OutputFile {
     void Write(std::string_view text);
     // Writes Text followed by CR LF, the line end of every output.
     void WriteLine(std::string_view text);
+    // The buffer itself, for a line built in place without a copy; EndLine completes it.
+    TextBuffer& LineBuffer() { return buffer_; }
+    void EndLine();
     // Writes what is buffered and closes; fails with the I/O text of the first error.
     void Close();
 
@@ -69,7 +73,7 @@ class OutputFile {
     void WriteThrough(std::string_view text);
 
     FileHandle handle_;
-    std::string buffer_;
+    TextBuffer buffer_;
 };
 
 }  // namespace corvane

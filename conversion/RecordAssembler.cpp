@@ -43,8 +43,20 @@ void RecordAssembler::AddLine(std::string_view line, LineBreak lineBreak) {
         i = open;
         if (const auto tag = AdifTagAt(line, i)) {
             AddField(*tag, record_.size() + i - spanStart);
-            valueOwed_ = tag->ValueLength;
             i += tag->Size;
+            // A value that ends on this line is passed over at once, with the "<" after it.
+            const std::size_t rest = line.size() - i;
+            if (tag->ValueLength <= static_cast<std::int64_t>(rest)) {
+                const std::size_t valueEnd = i + static_cast<std::size_t>(tag->ValueLength);
+                open = FindNearby(line, i, '<');
+                if (open < valueEnd) {  // inside the value
+                    layout_.WellFormed = false;
+                    open = FindNearby(line, valueEnd, '<');
+                }
+                i = valueEnd;
+                continue;
+            }
+            valueOwed_ = tag->ValueLength;
         } else if (IsEndOfRecordAt(line, i)) {
             layout_.Marker = record_.size() + i - spanStart;
             i += kEndOfRecord.size();

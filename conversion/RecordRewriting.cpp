@@ -73,19 +73,26 @@ bool RewriteRecordStepByStep(std::string& record, const TRewriteOptions& options
 
 bool RewriteRecord(std::string& record, const TRewriteOptions& options) {
     thread_local TRecordLayout layout;
+    thread_local TextBuffer rewritten;
     ParseRecordLayout(record, layout);
-    if (const auto kept = RewriteWellFormedRecord(record, layout, options)) {
-        return *kept;
+    rewritten.Clear();
+    if (!RewriteRecordInto(record, layout, options, rewritten)) {
+        return false;
     }
-    return RewriteRecordStepByStep(record, options);
+    record.assign(rewritten.View());
+    return true;
 }
 
-bool RewriteRecord(std::string& record, const TRecordLayout& layout,
-                   const TRewriteOptions& options) {
-    if (const auto kept = RewriteWellFormedRecord(record, layout, options)) {
+bool RewriteRecordInto(std::string& record, const TRecordLayout& layout,
+                       const TRewriteOptions& options, TextBuffer& out) {
+    if (const auto kept = RewriteWellFormedRecord(record, layout, options, out)) {
         return *kept;
     }
-    return RewriteRecordStepByStep(record, options);
+    if (!RewriteRecordStepByStep(record, options)) {
+        return false;
+    }
+    out += record;
+    return true;
 }
 
 }  // namespace corvane

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "RecordLayout.h"
+#include "TextBuffer.h"
 
 namespace corvane {
 
@@ -18,10 +19,11 @@ struct TRewriteOptions {
 // Fails with "'%s' is not a valid integer value" for a field length that is not a number.
 bool RewriteRecord(std::string& record, const TRewriteOptions& options);
 
-// The same, given the record's layout as record assembly found it; a record whose layout is
-// not well formed goes by the step-by-step rule.
-bool RewriteRecord(std::string& record, const TRecordLayout& layout,
-                   const TRewriteOptions& options);
+// The same, given the record's layout as record assembly found it, with the rewritten record
+// appended to Out instead; a record whose layout is not well formed goes by the step-by-step
+// rule, which edits Record on the way.
+bool RewriteRecordInto(std::string& record, const TRecordLayout& layout,
+                       const TRewriteOptions& options, TextBuffer& out);
 
 // The rule itself, step by step with a fresh search each time. RewriteRecord gives the same
 // result, in one pass for the records whose every "<" starts a whole field or the end marker.

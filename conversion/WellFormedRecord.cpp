@@ -236,29 +236,47 @@ std::optional<std::string_view> AddedBand(std::string_view record, std::size_t m
     return after ? BandField(*after) : std::nullopt;
 }
 
+// Takes back the text appended to a buffer since it was made, unless told to keep it: a
+// dropped record, or one whose rewriting fails, leaves nothing behind.
+class TAppendedText {
+  public:
+    explicit TAppendedText(TextBuffer& buffer) : buffer_(buffer), sizeBefore_(buffer.Size()) {}
+    TAppendedText(const TAppendedText&) = delete;
+    TAppendedText& operator=(const TAppendedText&) = delete;
+    ~TAppendedText() {
+        if (!kept_) {
+            buffer_.CutTo(sizeBefore_);
+        }
+    }
+    void Keep() { kept_ = true; }
+
+  private:
+    TextBuffer& buffer_;
+    std::size_t sizeBefore_;
+    bool kept_ = false;
+};
+
 }  // namespace
 
 void ParseRecordLayout(std::string_view record, TRecordLayout& layout) {
     layout.WellFormed = ParseWellFormed(record, layout.Fields, layout.Marker);
 }
 
-std::optional<bool> RewriteWellFormedRecord(std::string& record, const TRecordLayout& layout,
-                                            const TRewriteOptions& options) {
+std::optional<bool> RewriteWellFormedRecord(std::string_view record, const TRecordLayout& layout,
+                                            const TRewriteOptions& options, TextBuffer& out) {
     if (!layout.WellFormed || options.CommentText.find('<') != std::string::npos) {
         return std::nullopt;
     }
     // Buffers kept from record to record, so they are allocated only once.
-    thread_local TextBuffer rewritten;
     thread_local TextBuffer stepTwoComment;
     thread_local TextBuffer joined;
     thread_local std::vector<const TFieldSpan*> comments;
-    rewritten.Clear();
     stepTwoComment.Clear();
     joined.Clear();
 
-    const std::string_view text = record;
+    TAppendedText rewritten(out);
     const std::size_t marker = layout.Marker;
-    const TCopiedRecord copied(text, layout.Fields, rewritten, comments);
+    const TCopiedRecord copied(record, layout.Fields, out, comments);
     if (options.UseDateFilter &&
         !PassesDateFilter(copied.FirstValue(TFieldKind::QsoDate), options)) {
         return false;
@@ -269,14 +287,13 @@ std::optional<bool> RewriteWellFormedRecord(std::string& record, const TRecordLa
         addsComment ? std::optional(stepTwoComment.View()) : std::nullopt;
     // The frequency step looks for the marker in capitals only: without them its field goes
     // to the front of the record, and the steps after it meet that field first.
-    const bool stepTwoInFront = text.compare(marker, kEndOfRecord.size(), kEndOfRecord) != 0;
+    const bool stepTwoInFront = record.compare(marker, kEndOfRecord.size(), kEndOfRecord) != 0;
 
-    rewritten += copied.Span(copied.CopiedUpTo(), marker);
-    if (const auto band = AddedBand(text, marker, stepTwoValue, stepTwoInFront, options)) {
-        rewritten += *band;
+    out += copied.Span(copied.CopiedUpTo(), marker);
+    if (const auto band = AddedBand(record, marker, stepTwoValue, stepTwoInFront, options)) {
+        out += *band;
     }
-    AppendNotesField(rewritten, copied.FirstValue(TFieldKind::Name),
-                     copied.FirstValue(TFieldKind::Qth));
+    AppendNotesField(out, copied.FirstValue(TFieldKind::Name), copied.FirstValue(TFieldKind::Qth));
     const auto joinStepTwoComment = [&] {
         if (stepTwoValue) {
             joined += ' ';
@@ -294,10 +311,10 @@ std::optional<bool> RewriteWellFormedRecord(std::string& record, const TRecordLa
         joinStepTwoComment();
     }
     if (joined.Size() != 0) {
-        AppendMergedCommentField(rewritten, joined);
+        AppendMergedCommentField(out, joined);
     }
-    rewritten += copied.Span(marker, text.size());
-    record.assign(rewritten.View());
+    out += copied.Span(marker, record.size());
+    rewritten.Keep();
     return true;
 }
 

@@ -7,16 +7,17 @@
 
 #include "RecordLayout.h"
 #include "RecordRewriting.h"
+#include "TextBuffer.h"
 
 namespace corvane {
 
 // Finds the fields of Record and whether it is well formed.
 void ParseRecordLayout(std::string_view record, TRecordLayout& layout);
 
-// Rewrites Record as RewriteRecordStepByStep would and gives kept or dropped; gives nothing,
-// leaving Record unchanged, unless Layout is the record's and well formed and the comment for
-// all QSOs holds no "<".
-std::optional<bool> RewriteWellFormedRecord(std::string& record, const TRecordLayout& layout,
-                                            const TRewriteOptions& options);
+// Appends Record to Out as RewriteRecordStepByStep would rewrite it and gives true, or gives
+// false when the date filter drops it. Gives nothing, and appends nothing, unless Layout is the
+// record's and well formed and the comment for all QSOs holds no "<".
+std::optional<bool> RewriteWellFormedRecord(std::string_view record, const TRecordLayout& layout,
+                                            const TRewriteOptions& options, TextBuffer& out);
 
 }  // namespace corvane

@@ -1,7 +1,8 @@
 // RewriteRecord on any record with any options: the one-pass rewriting must equal the
 // step-by-step rule, a dropped record stays as it was, and every failure is the length message.
 // The same bytes cut into lines at each LF: every record assembled from them must have the
-// layout a parse of it finds, when it is well formed, and be rewritten as the rule says.
+// layout a parse of it finds, when it is well formed, and be appended to a buffer as the rule
+// says.
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -62,8 +63,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     std::abort();
                 }
             }
+            // Appended after text already there, which must stay; nothing is appended for a
+            // dropped record or a failure.
             const auto withLayout = [&](std::string& r) {
-                return corvane::RewriteRecord(r, layout, options);
+                constexpr std::string_view kBefore = "text before";
+                corvane::TextBuffer out;
+                out += kBefore;
+                bool kept = false;
+                try {
+                    kept = corvane::RewriteRecordInto(r, layout, options, out);
+                } catch (const corvane::ConversionError&) {
+                    if (out.View() != kBefore) {
+                        std::abort();
+                    }
+                    throw;
+                }
+                if (!out.View().starts_with(kBefore) || (!kept && out.Size() != kBefore.size())) {
+                    std::abort();
+                }
+                if (kept) {
+                    r.assign(out.View().substr(kBefore.size()));
+                }
+                return kept;
             };
             if (Rewrite(withLayout, assembled) != Rewrite(stepByStep, assembled)) {
                 std::abort();

@@ -319,10 +319,10 @@ TEST(RewriteRecord, EqualsTheStepByStepRuleOnManyGeneratedRecords) {
         }
         const TRewriteOptions& options =
             optionSets[next(static_cast<std::uint32_t>(optionSets.size()))];
-        std::string probe = record;
         TRecordLayout layout;
-        ParseRecordLayout(probe, layout);
-        onePass += RewriteWellFormedRecord(probe, layout, options).has_value();
+        ParseRecordLayout(record, layout);
+        TextBuffer probe;
+        onePass += RewriteWellFormedRecord(record, layout, options, probe).has_value();
         EXPECT_EQ(Outcome(RewriteRecord, record, options),
                   Outcome(RewriteRecordStepByStep, record, options))
             << record << " with comment '" << options.CommentText << "'";
