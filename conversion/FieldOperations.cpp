@@ -10,6 +10,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include "ProcessorFeatures.h"
+#if defined(CORVANE_HAS_AVX2_SCANS)
+#include <immintrin.h>
+#endif
 
 #include "ConversionError.h"
 #include "WordBytes.h"
@@ -88,6 +92,48 @@ bool SkipToLetterAndAnchor(const char*& at, const char* last, std::size_t anchor
     return false;
 }
 
+#if defined(CORVANE_HAS_AVX2_SCANS)
+// The same, thirty-two places at a time, for processors with AVX2; the last places as above.
+[[gnu::target("avx2")]] bool SkipToLetterAndAnchorWide(const char*& at, const char* last,
+                                                       std::size_t anchorOffset,
+                                                       TLetterAndAnchor one,
+                                                       TLetterAndAnchor other) {
+    const __m256i caseBits = _mm256_set1_epi8(0x20);
+    const __m256i oneLetter = _mm256_set1_epi8(static_cast<char>(one.LowerLetter));
+    const __m256i oneAnchor = _mm256_set1_epi8(one.Anchor);
+    const __m256i otherLetter = _mm256_set1_epi8(static_cast<char>(other.LowerLetter));
+    const __m256i otherAnchor = _mm256_set1_epi8(other.Anchor);
+    for (; last - at >= 32; at += 32) {
+        const __m256i letters =
+            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), caseBits);
+        const __m256i anchors =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + anchorOffset));
+        const __m256i onePairs = _mm256_and_si256(_mm256_cmpeq_epi8(letters, oneLetter),
+                                                  _mm256_cmpeq_epi8(anchors, oneAnchor));
+        const __m256i otherPairs = _mm256_and_si256(_mm256_cmpeq_epi8(letters, otherLetter),
+                                                    _mm256_cmpeq_epi8(anchors, otherAnchor));
+        const auto candidates =
+            static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(onePairs, otherPairs)));
+        if (candidates != 0) {
+            at += std::countr_zero(candidates);
+            return true;
+        }
+    }
+    return SkipToLetterAndAnchor(at, last, anchorOffset, one, other);
+}
+#endif
+
+// SkipToLetterAndAnchor at the widest the processor allows.
+bool SkipToLetterAndAnchorFast(const char*& at, const char* last, std::size_t anchorOffset,
+                               TLetterAndAnchor one, TLetterAndAnchor other) {
+#if defined(CORVANE_HAS_AVX2_SCANS)
+    if (HasAvx2()) {
+        return SkipToLetterAndAnchorWide(at, last, anchorOffset, one, other);
+    }
+#endif
+    return SkipToLetterAndAnchor(at, last, anchorOffset, one, other);
+}
+
 // Whether Tag (in capitals) stands at At, letters compared in any case.
 bool TagStandsAt(const char* at, std::string_view tag) {
     for (std::size_t i = 0; i < tag.size(); ++i) {
@@ -137,7 +183,7 @@ std::size_t FindTagFrom(std::string_view text, std::string_view tag, std::size_t
     // that letter and the ":" together, many places at a time.
     if (tag[anchor] == ':' && anchor > 0) {
         const TLetterAndAnchor pair = LetterAndAnchorOf(tag, anchor);
-        for (; SkipToLetterAndAnchor(at, last, anchor, pair, pair); ++at) {
+        for (; SkipToLetterAndAnchorFast(at, last, anchor, pair, pair); ++at) {
             if (TagStandsAt(at, tag)) {
                 return found(at);
             }
@@ -182,7 +228,7 @@ std::array<std::size_t, 2> FindBothTags(std::string_view text, std::string_view 
         }
     };
     const char* at = begin;
-    for (; missing() && SkipToLetterAndAnchor(at, last, anchor, onePair, otherPair); ++at) {
+    for (; missing() && SkipToLetterAndAnchorFast(at, last, anchor, onePair, otherPair); ++at) {
         note(at);
     }
     // The last few places, which the scan leaves.

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstring>
 
+#include "ProcessorFeatures.h"
+
 namespace corvane {
 
 namespace {
@@ -19,7 +21,7 @@ constexpr std::array<char, 3> kLineStops = {kCarriageReturn, kLineFeed, kEndOfFi
 
 // Line breaks in Text, a CR at its end counted as one. Counted in blocks small enough for
 // byte-wide counters, so that the loop vectorises.
-std::int64_t CountLineBreaks(const char* begin, const char* end) {
+[[gnu::always_inline]] inline std::int64_t CountLineBreaksIn(const char* begin, const char* end) {
     std::int64_t breaks = end[-1] == kCarriageReturn || end[-1] == kLineFeed ? 1 : 0;
     const char* const last = end - 1;
     for (const char* block = begin; block < last;) {
@@ -33,6 +35,21 @@ std::int64_t CountLineBreaks(const char* begin, const char* end) {
         block = blockEnd;
     }
     return breaks;
+}
+
+#if defined(CORVANE_HAS_AVX2_SCANS)
+[[gnu::target("avx2")]] std::int64_t CountLineBreaksWide(const char* begin, const char* end) {
+    return CountLineBreaksIn(begin, end);
+}
+#endif
+
+std::int64_t CountLineBreaks(const char* begin, const char* end) {
+#if defined(CORVANE_HAS_AVX2_SCANS)
+    if (HasAvx2()) {
+        return CountLineBreaksWide(begin, end);
+    }
+#endif
+    return CountLineBreaksIn(begin, end);
 }
 
 }  // namespace

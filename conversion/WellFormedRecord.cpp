@@ -180,17 +180,35 @@ class TCopiedRecord {
     std::size_t copiedUpTo_ = 0;
 };
 
+// Up to four characters, kept without an allocation.
+class TFourCharacters {
+  public:
+    void Append(std::string_view text) {
+        const std::size_t taken = std::min(text.size(), kMost - size_);
+        std::memcpy(characters_.data() + size_, text.data(), taken);
+        size_ += taken;
+    }
+    bool IsFull() const { return size_ == kMost; }
+    std::string_view View() const { return {characters_.data(), size_}; }
+
+  private:
+    static constexpr std::size_t kMost = 4;
+    std::array<char, kMost> characters_{};
+    std::size_t size_ = 0;
+};
+
 // The four characters after the first "FREQ=" in the record as the band step sees it. The
 // record is given as pieces in their order there, with the place of the first "FREQ=" in each.
-std::optional<std::string> AfterFirstFrequencyText(std::span<const std::string_view> pieces,
-                                                   std::span<const std::size_t> places) {
+std::optional<TFourCharacters> AfterFirstFrequencyText(std::span<const std::string_view> pieces,
+                                                       std::span<const std::size_t> places) {
     for (std::size_t piece = 0; piece < pieces.size(); ++piece) {
         if (places[piece] == std::string_view::npos) {
             continue;
         }
-        std::string after(pieces[piece].substr(places[piece] + 5, 4));
-        for (std::size_t next = piece + 1; next < pieces.size() && after.size() < 4; ++next) {
-            after += pieces[next].substr(0, 4 - after.size());
+        TFourCharacters after;
+        after.Append(pieces[piece].substr(places[piece] + 5));
+        for (std::size_t next = piece + 1; next < pieces.size() && !after.IsFull(); ++next) {
+            after.Append(pieces[next]);
         }
         return after;
     }
@@ -217,7 +235,7 @@ std::optional<std::string_view> AddedBand(std::string_view record, std::size_t m
     // further than that start.
     constexpr std::string_view kTagStart = "<COMMENT:";
     constexpr std::size_t kNone = std::string_view::npos;
-    std::optional<std::string> after;
+    std::optional<TFourCharacters> after;
     if (!stepTwoComment) {
         after = AfterFirstFrequencyText(std::array{record}, std::array{frequency});
     } else {
@@ -233,7 +251,7 @@ std::optional<std::string_view> AddedBand(std::string_view record, std::size_t m
                                             std::array{frequency, kNone, inComment, kNone});
         }
     }
-    return after ? BandField(*after) : std::nullopt;
+    return after ? BandField(after->View()) : std::nullopt;
 }
 
 // Takes back the text appended to a buffer since it was made, unless told to keep it: a
