@@ -127,7 +127,7 @@ bool SkipToLetterAndAnchor(const char*& at, const char* last, std::size_t anchor
 bool SkipToLetterAndAnchorFast(const char*& at, const char* last, std::size_t anchorOffset,
                                TLetterAndAnchor one, TLetterAndAnchor other) {
 #if defined(CORVANE_HAS_AVX2_SCANS)
-    if (HasAvx2()) {
+    if (UseWideScans()) {
         return SkipToLetterAndAnchorWide(at, last, anchorOffset, one, other);
     }
 #endif

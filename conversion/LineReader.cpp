@@ -45,7 +45,7 @@ constexpr std::array<char, 3> kLineStops = {kCarriageReturn, kLineFeed, kEndOfFi
 
 std::int64_t CountLineBreaks(const char* begin, const char* end) {
 #if defined(CORVANE_HAS_AVX2_SCANS)
-    if (HasAvx2()) {
+    if (UseWideScans()) {
         return CountLineBreaksWide(begin, end);
     }
 #endif

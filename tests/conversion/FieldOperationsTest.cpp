@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "ExpectError.h"
+#include "ProcessorFeatures.h"
 
 namespace corvane {
 namespace {
@@ -127,18 +128,25 @@ TEST(FindTagFrom, FindsALetterAndColonTagAtEveryPlaceOfALongText) {
 }
 
 TEST(FindBothTags, FindsEachTagWhereASearchForItAloneWould) {
-    // Decoys with a first letter and the ":" or "=" four places on, then the tags.
-    const std::string decoys = "<b:1>x f:xx=BxxD: fRE=Q= bAN:D freq band <FREQ:x:> b=f:b:f=";
-    for (std::size_t place = 0; place <= decoys.size(); ++place) {
-        for (const std::string tags : {"BAND:", "fReq=", "band:FREQ=", "Freq=xBand:"}) {
-            const std::string text = decoys.substr(0, place) + tags + decoys.substr(place);
-            std::string upper = text;
-            std::transform(upper.begin(), upper.end(), upper.begin(), UpperAscii);
-            const auto [band, frequency] = FindBothTags(text, "BAND:", "FREQ=");
-            EXPECT_EQ(band, upper.find("BAND:")) << text;
-            EXPECT_EQ(frequency, upper.find("FREQ=")) << text;
+    // Decoys with a first letter and the ":" or "=" four places on, then the tags; long enough
+    // for several blocks of the widest scan, which is then turned off to check the plain one.
+    const std::string decoys =
+        std::string("<b:1>x f:xx=BxxD: fRE=Q= bAN:D freq band <FREQ:x:> b=f:b:f=") +
+        "x:B=F:" + "<b:1>x f:xx=BxxD: fRE=Q= bAN:D freq band <FREQ:x:> b=f:b:f=";
+    for (const bool wide : {true, false}) {
+        AllowWideScans(wide);
+        for (std::size_t place = 0; place <= decoys.size(); ++place) {
+            for (const std::string tags : {"BAND:", "fReq=", "band:FREQ=", "Freq=xBand:"}) {
+                const std::string text = decoys.substr(0, place) + tags + decoys.substr(place);
+                std::string upper = text;
+                std::transform(upper.begin(), upper.end(), upper.begin(), UpperAscii);
+                const auto [band, frequency] = FindBothTags(text, "BAND:", "FREQ=");
+                EXPECT_EQ(band, upper.find("BAND:")) << text << (wide ? "" : " (plain scan)");
+                EXPECT_EQ(frequency, upper.find("FREQ=")) << text << (wide ? "" : " (plain scan)");
+            }
         }
     }
+    AllowWideScans(true);
 }
 
 TEST(FindBothTags, FindsTagsOfOtherShapesOrInShortTexts) {

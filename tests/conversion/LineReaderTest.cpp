@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ProcessorFeatures.h"
 #include "TestFiles.h"
 
 namespace corvane {
@@ -43,12 +44,18 @@ std::vector<ReadLine> ReadAllLines(const std::string& bytes) {
     return lines;
 }
 
+// Counted by the wide scan where the processor has it; the plain scan must count the same.
 std::int64_t LinesCounted(const std::string& bytes) {
     TempFolder folder;
     const auto path = folder.File("count.adi");
     test::WriteBytes(path, bytes);
     SourceFile source = SourceFile::Open(path);
-    return CountLines(source);
+    const std::int64_t counted = CountLines(source);
+    source.Rewind();
+    AllowWideScans(false);
+    EXPECT_EQ(CountLines(source), counted) << "counted by the plain scan";
+    AllowWideScans(true);
+    return counted;
 }
 
 constexpr auto CR = LineBreak::CarriageReturn;
