@@ -138,9 +138,11 @@ TEST_F(ConversionRunTest, StopsReadingAtByte26) {
 }
 
 TEST_F(ConversionRunTest, KeepsOnlyRecordsInTheDateRange) {
+    // The dropped records have fields that the rewriting takes out: nothing of them may stay.
     const std::string records =
-        "<QSO_DATE:8>20070104<EOR>\r\n<QSO_DATE:8>20070105<EOR>\r\n"
-        "<QSO_DATE:8:D>20070131<EOR>\r\n<QSO_DATE:8>20070201<EOR>\r\n<CALL:4>DL1A<EOR>\r\n";
+        "<CALL:4>DL1A<NAME:3>Ann<QSO_DATE:8>20070104<EOR>\r\n<QSO_DATE:8>20070105<EOR>\r\n"
+        "<QSO_DATE:8:D>20070131<EOR>\r\n<CALL:4>DL1A<COMMENT:2>hi<QSO_DATE:8>20070201<EOR>\r\n"
+        "<CALL:4>DL1A<EOR>\r\n";
     Convert(kHeader + records,
             {.UseDateFilter = true, .StartDate = {2007, 1, 5}, .EndDate = {2007, 1, 31}});
     EXPECT_EQ(ReadBytes(Output()),
