@@ -84,10 +84,17 @@ std::int64_t ConvertSource(const TConversionSettings& settings, const std::strin
     const TRewriteOptions options = MakeRewriteOptions(settings);
     std::int64_t recordsWritten = 0;
     RecordAssembler records([&](std::string& record, const TRecordLayout& layout) {
-        if (RewriteRecordInto(record, layout, options, output.LineBuffer())) {
-            output.EndLine();
-            ++recordsWritten;
+        switch (RewriteRecordInto(record, layout, options, output.LineBuffer())) {
+            case TRewritten::Dropped:
+                return;
+            case TRewritten::Appended:
+                output.EndLine();
+                break;
+            case TRewritten::InPlace:
+                output.WriteLine(record);
+                break;
         }
+        ++recordsWritten;
     });
     std::string_view recordLine;
     while (lines.ReadLine(recordLine, lineBreak)) {

@@ -76,23 +76,19 @@ bool RewriteRecord(std::string& record, const TRewriteOptions& options) {
     thread_local TextBuffer rewritten;
     ParseRecordLayout(record, layout);
     rewritten.Clear();
-    if (!RewriteRecordInto(record, layout, options, rewritten)) {
-        return false;
+    const TRewritten result = RewriteRecordInto(record, layout, options, rewritten);
+    if (result == TRewritten::Appended) {
+        record.assign(rewritten.View());
     }
-    record.assign(rewritten.View());
-    return true;
+    return result != TRewritten::Dropped;
 }
 
-bool RewriteRecordInto(std::string& record, const TRecordLayout& layout,
-                       const TRewriteOptions& options, TextBuffer& out) {
+TRewritten RewriteRecordInto(std::string& record, const TRecordLayout& layout,
+                             const TRewriteOptions& options, TextBuffer& out) {
     if (const auto kept = RewriteWellFormedRecord(record, layout, options, out)) {
-        return *kept;
+        return *kept ? TRewritten::Appended : TRewritten::Dropped;
     }
-    if (!RewriteRecordStepByStep(record, options)) {
-        return false;
-    }
-    out += record;
-    return true;
+    return RewriteRecordStepByStep(record, options) ? TRewritten::InPlace : TRewritten::Dropped;
 }
 
 }  // namespace corvane

@@ -19,11 +19,18 @@ struct TRewriteOptions {
 // Fails with "'%s' is not a valid integer value" for a field length that is not a number.
 bool RewriteRecord(std::string& record, const TRewriteOptions& options);
 
-// The same, given the record's layout as record assembly found it, with the rewritten record
-// appended to Out instead; a record whose layout is not well formed goes by the step-by-step
-// rule, which edits Record on the way.
-bool RewriteRecordInto(std::string& record, const TRecordLayout& layout,
-                       const TRewriteOptions& options, TextBuffer& out);
+// Where RewriteRecordInto left a record it kept.
+enum class TRewritten {
+    Dropped,   // by the date filter; nothing was appended
+    Appended,  // to Out
+    InPlace,   // in Record, as the step-by-step rule edits it; nothing was appended
+};
+
+// The same, given the record's layout as record assembly found it. A well-formed record is
+// appended to Out in one pass; any other goes by the step-by-step rule in place, so that a huge
+// broken record is not copied once more.
+TRewritten RewriteRecordInto(std::string& record, const TRecordLayout& layout,
+                             const TRewriteOptions& options, TextBuffer& out);
 
 // The rule itself, step by step with a fresh search each time. RewriteRecord gives the same
 // result, in one pass for the records whose every "<" starts a whole field or the end marker.

@@ -53,43 +53,44 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
 
-    corvane::RecordAssembler assembler(
-        [&](std::string& assembled, const corvane::TRecordLayout& layout) {
-            if (layout.WellFormed) {
-                corvane::TRecordLayout parsed;
-                corvane::ParseRecordLayout(assembled, parsed);
-                if (!parsed.WellFormed || parsed.Fields != layout.Fields ||
-                    parsed.Marker != layout.Marker) {
-                    std::abort();
-                }
-            }
-            // Appended after text already there, which must stay; nothing is appended for a
-            // dropped record or a failure.
-            const auto withLayout = [&](std::string& r) {
-                constexpr std::string_view kBefore = "text before";
-                corvane::TextBuffer out;
-                out += kBefore;
-                bool kept = false;
-                try {
-                    kept = corvane::RewriteRecordInto(r, layout, options, out);
-                } catch (const corvane::ConversionError&) {
-                    if (out.View() != kBefore) {
-                        std::abort();
-                    }
-                    throw;
-                }
-                if (!out.View().starts_with(kBefore) || (!kept && out.Size() != kBefore.size())) {
-                    std::abort();
-                }
-                if (kept) {
-                    r.assign(out.View().substr(kBefore.size()));
-                }
-                return kept;
-            };
-            if (Rewrite(withLayout, assembled) != Rewrite(stepByStep, assembled)) {
+    corvane::RecordAssembler assembler([&](std::string& assembled,
+                                           const corvane::TRecordLayout& layout) {
+        if (layout.WellFormed) {
+            corvane::TRecordLayout parsed;
+            corvane::ParseRecordLayout(assembled, parsed);
+            if (!parsed.WellFormed || parsed.Fields != layout.Fields ||
+                parsed.Marker != layout.Marker) {
                 std::abort();
             }
-        });
+        }
+        // Appended after text already there, which must stay; nothing is appended for a
+        // record rewritten in place, a dropped record or a failure.
+        const auto withLayout = [&](std::string& r) {
+            constexpr std::string_view kBefore = "text before";
+            corvane::TextBuffer out;
+            out += kBefore;
+            auto result = corvane::TRewritten::Dropped;
+            try {
+                result = corvane::RewriteRecordInto(r, layout, options, out);
+            } catch (const corvane::ConversionError&) {
+                if (out.View() != kBefore) {
+                    std::abort();
+                }
+                throw;
+            }
+            const bool appended = result == corvane::TRewritten::Appended;
+            if (!out.View().starts_with(kBefore) || (!appended && out.Size() != kBefore.size())) {
+                std::abort();
+            }
+            if (appended) {
+                r.assign(out.View().substr(kBefore.size()));
+            }
+            return result != corvane::TRewritten::Dropped;
+        };
+        if (Rewrite(withLayout, assembled) != Rewrite(stepByStep, assembled)) {
+            std::abort();
+        }
+    });
     for (std::string_view rest = record; !rest.empty();) {
         const std::size_t end = std::min(rest.find('\n'), rest.size());
         assembler.AddLine(rest.substr(0, end), corvane::LineBreak::LineFeed);
