@@ -122,6 +122,13 @@ TEST(LineReader, KeepsACrLfWholeAcrossTheReadBuffer) {
     }
 }
 
+TEST(LineReader, CountsLinesOfNoTextByTheThousand) {
+    // Every byte a break: more breaks together than a byte-wide counter holds.
+    EXPECT_EQ(LinesCounted(std::string(1000, '\n')), 1000);
+    EXPECT_EQ(LinesCounted(std::string(1000, '\r')), 1000);
+    EXPECT_EQ(LinesCounted(std::string(1000, '\r') + std::string(1000, '\n')), 1999);
+}
+
 TEST(LineReader, RestartsFromTheBeginning) {
     TempFolder folder;
     const auto path = folder.File("again.adi");
