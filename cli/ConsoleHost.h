@@ -13,6 +13,7 @@ class ConsoleHost : public ConversionHost {
     // ShowProgress: draw a one-line bar on Errors (a terminal).
     ConsoleHost(std::ostream& output, std::ostream& errors, bool showProgress);
 
+    bool ShowsProgress() const override { return showProgress_; }
     void MakeProgressBar(std::int64_t lineCount) override;
     void SetProgressPosition(std::int64_t linesRead) override;
     void HideProgressBar() noexcept override;

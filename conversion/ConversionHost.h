@@ -10,6 +10,9 @@ class ConversionHost {
   public:
     virtual ~ConversionHost() = default;
 
+    // Whether the host shows a run's progress at all: when not, the run makes no progress bar
+    // and spares itself the pass that counts the source's lines for it.
+    virtual bool ShowsProgress() const = 0;
     virtual void MakeProgressBar(std::int64_t lineCount) = 0;
     virtual void SetProgressPosition(std::int64_t linesRead) = 0;
     // Called on every way out of a run once the bar is made, failures included.

@@ -122,11 +122,13 @@ void RunConversion(const TConversionSettings& settings, ConversionHost& host) {
         return;
     }
     SourceFile::Open(settings.SourcePath).Close();
-    const std::int64_t lineCount = CountSourceLines(settings.SourcePath);
 
     std::int64_t recordsWritten = 0;
     {
-        const ProgressBarShown bar(host, lineCount);
+        std::optional<ProgressBarShown> bar;
+        if (host.ShowsProgress()) {
+            bar.emplace(host, CountSourceLines(settings.SourcePath));
+        }
         recordsWritten = ConvertSource(settings, names.OutputPath, host);
     }
     host.ProcessPendingMessages();

@@ -18,6 +18,7 @@ namespace {
 
 class CountingHost : public corvane::ConversionHost {
   public:
+    bool ShowsProgress() const override { return true; }
     void MakeProgressBar(std::int64_t) override { ++barsMade; }
     void SetProgressPosition(std::int64_t) override {}
     void HideProgressBar() noexcept override { ++barsHidden; }

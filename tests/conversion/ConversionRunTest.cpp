@@ -333,6 +333,23 @@ TEST_F(ConversionRunTest, ConvertsWhatTheSourceHoldsWhenItChangesAfterTheCount) 
     }
 }
 
+TEST_F(ConversionRunTest, SparesTheLineCountWhenNoProgressIsShown) {
+    const std::string source = kHeader + "<FREQ:5>7.030<NAME:4>Anna<EOR>\r\n<CALL:4>OK1B<EOR>\r\n";
+    Convert(source);
+    const std::string withBar = ReadBytes(Output());
+    host_ = {};
+    host_.ShowsProgressBar = false;
+    Convert(source);
+    EXPECT_EQ(ReadBytes(Output()), withBar);
+    EXPECT_EQ(host_.Events, (Events{"pending", Summary(2)}));
+
+    // A failure leaves no bar to hide.
+    host_.Events.clear();
+    EXPECT_CONVERSION_ERROR(Convert(kHeader + "<NAME:4x>Carl<EOR>\r\n"),
+                            "'4x' is not a valid integer value");
+    EXPECT_EQ(host_.Events, Events{});
+}
+
 TEST_F(ConversionRunTest, ConvertsTheSameSourceTwiceAlike) {
     const std::string source = kHeader + "<FREQ:5>7.030<NAME:4>Anna<EOR>\r\n";
     Convert(source);

@@ -10,6 +10,7 @@ namespace corvane::test {
 
 class RecordingHost : public ConversionHost {
   public:
+    bool ShowsProgress() const override { return ShowsProgressBar; }
     void MakeProgressBar(std::int64_t lineCount) override {
         Events.push_back("bar 0.." + std::to_string(lineCount));
     }
@@ -23,6 +24,7 @@ class RecordingHost : public ConversionHost {
 
     std::vector<std::string> Events;
     std::vector<std::int64_t> Positions;
+    bool ShowsProgressBar = true;
 };
 
 }  // namespace corvane::test
