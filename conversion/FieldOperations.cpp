@@ -47,9 +47,19 @@ struct TLetterAndAnchor {
     char Anchor;
 };
 
+// Where a scan block holds a pair: Candidates marks them, bit I for the place Block + I. The
+// first goes to At.
+bool TakeFirstCandidate(const char*& at, const char* block, unsigned candidates) {
+    if (candidates == 0) {
+        return false;
+    }
+    at = block + std::countr_zero(candidates);
+    return true;
+}
+
 // Moves At to the next place (at most Last) where either pair stands, its anchor AnchorOffset
-// places after the letter, and gives true. Gives false when there is none before the last few
-// places, which it leaves unread with At at the first of them.
+// places after the letter, and gives true. Gives false when there is none; At is then past Last,
+// or, where the text from At is too short for a block, at the first of the places left unread.
 bool SkipToLetterAndAnchor(const char*& at, const char* last, std::size_t anchorOffset,
                            TLetterAndAnchor one, TLetterAndAnchor other) {
 #if defined(__SSE2__)
@@ -60,17 +70,29 @@ bool SkipToLetterAndAnchor(const char*& at, const char* last, std::size_t anchor
             _mm_cmpeq_epi8(letters, _mm_set1_epi8(static_cast<char>(pair.LowerLetter))),
             _mm_cmpeq_epi8(anchors, _mm_set1_epi8(pair.Anchor)));
     };
-    for (; last - at >= 16; at += 16) {
+    const auto candidatesAt = [&](const char* block) {
         const __m128i letters =
-            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), caseBits);
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block)), caseBits);
         const __m128i anchors =
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + anchorOffset));
-        const auto candidates = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + anchorOffset));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
             pairsInBlock(letters, anchors, one), pairsInBlock(letters, anchors, other))));
-        if (candidates != 0) {
-            at += std::countr_zero(candidates);
+    };
+    const char* const first = at;
+    for (; last - at >= 16; at += 16) {
+        if (TakeFirstCandidate(at, at, candidatesAt(at))) {
             return true;
         }
+    }
+    // The last places in one block that ends at Last. It overlaps places that this call read
+    // and found no pair in, so a pair it finds lies at or after At.
+    if (at <= last && last - first >= 15) {
+        const char* const block = last - 15;
+        if (TakeFirstCandidate(at, block, candidatesAt(block))) {
+            return true;
+        }
+        at = last + 1;
+        return false;
     }
 #endif
     constexpr std::uint64_t kCaseBits = 0x2020202020202020;
@@ -93,31 +115,41 @@ bool SkipToLetterAndAnchor(const char*& at, const char* last, std::size_t anchor
 }
 
 #if defined(CORVANE_HAS_AVX2_SCANS)
-// The same, thirty-two places at a time, for processors with AVX2; the last places as above.
+// The pairs among the thirty-two places from Block, bit I for the place Block + I.
+[[gnu::target("avx2"), gnu::always_inline]] inline unsigned WideCandidatesAt(
+    const char* block, std::size_t anchorOffset, TLetterAndAnchor one, TLetterAndAnchor other) {
+    const __m256i letters = _mm256_or_si256(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block)), _mm256_set1_epi8(0x20));
+    const __m256i anchors =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + anchorOffset));
+    const __m256i onePairs = _mm256_and_si256(
+        _mm256_cmpeq_epi8(letters, _mm256_set1_epi8(static_cast<char>(one.LowerLetter))),
+        _mm256_cmpeq_epi8(anchors, _mm256_set1_epi8(one.Anchor)));
+    const __m256i otherPairs = _mm256_and_si256(
+        _mm256_cmpeq_epi8(letters, _mm256_set1_epi8(static_cast<char>(other.LowerLetter))),
+        _mm256_cmpeq_epi8(anchors, _mm256_set1_epi8(other.Anchor)));
+    return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(onePairs, otherPairs)));
+}
+
+// The same, thirty-two places at a time, for processors with AVX2; short rests as above.
 [[gnu::target("avx2")]] bool SkipToLetterAndAnchorWide(const char*& at, const char* last,
                                                        std::size_t anchorOffset,
                                                        TLetterAndAnchor one,
                                                        TLetterAndAnchor other) {
-    const __m256i caseBits = _mm256_set1_epi8(0x20);
-    const __m256i oneLetter = _mm256_set1_epi8(static_cast<char>(one.LowerLetter));
-    const __m256i oneAnchor = _mm256_set1_epi8(one.Anchor);
-    const __m256i otherLetter = _mm256_set1_epi8(static_cast<char>(other.LowerLetter));
-    const __m256i otherAnchor = _mm256_set1_epi8(other.Anchor);
+    const char* const first = at;
     for (; last - at >= 32; at += 32) {
-        const __m256i letters =
-            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), caseBits);
-        const __m256i anchors =
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + anchorOffset));
-        const __m256i onePairs = _mm256_and_si256(_mm256_cmpeq_epi8(letters, oneLetter),
-                                                  _mm256_cmpeq_epi8(anchors, oneAnchor));
-        const __m256i otherPairs = _mm256_and_si256(_mm256_cmpeq_epi8(letters, otherLetter),
-                                                    _mm256_cmpeq_epi8(anchors, otherAnchor));
-        const auto candidates =
-            static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(onePairs, otherPairs)));
-        if (candidates != 0) {
-            at += std::countr_zero(candidates);
+        if (TakeFirstCandidate(at, at, WideCandidatesAt(at, anchorOffset, one, other))) {
             return true;
         }
+    }
+    // As in the narrow scan, one last block ends at Last.
+    if (at <= last && last - first >= 31) {
+        const char* const block = last - 31;
+        if (TakeFirstCandidate(at, block, WideCandidatesAt(block, anchorOffset, one, other))) {
+            return true;
+        }
+        at = last + 1;
+        return false;
     }
     return SkipToLetterAndAnchor(at, last, anchorOffset, one, other);
 }
