@@ -45,28 +45,28 @@ bool IsDateText(std::string_view text) {
     return text.size() == 8 && std::all_of(text.begin(), text.end(), IsDigit);
 }
 
-// Digits with at most one ".", at least one of them a digit.
-bool IsDecimalNumber(std::string_view text) {
+// Where the "." of a decimal number stands (its size when it has none), or nothing when Text is
+// not one: digits with at most one ".", at least one of them a digit.
+std::optional<std::size_t> DecimalPoint(std::string_view text) {
+    std::size_t point = text.size();
     bool hasDigit = false;
-    int dots = 0;
-    for (const char c : text) {
-        if (IsDigit(c)) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (IsDigit(text[i])) {
             hasDigit = true;
-        } else if (c == '.') {
-            ++dots;
+        } else if (text[i] != '.' || point != text.size()) {
+            return std::nullopt;
         } else {
-            return false;
+            point = i;
         }
     }
-    return hasDigit && dots <= 1;
+    return hasDigit ? std::optional(point) : std::nullopt;
 }
 
 // "14.08500" gives "14 085": whole megahertz, a blank, three kilohertz digits.
-void AppendFrequencyText(TextBuffer& out, std::string_view frequency) {
-    const auto dot = frequency.find('.');
-    const std::string_view megahertz = frequency.substr(0, dot);
+void AppendFrequencyText(TextBuffer& out, std::string_view frequency, std::size_t point) {
+    const std::string_view megahertz = frequency.substr(0, point);
     const std::string_view kilohertz =
-        dot == std::string_view::npos ? std::string_view{} : frequency.substr(dot + 1, 3);
+        point == frequency.size() ? std::string_view{} : frequency.substr(point + 1, 3);
     out += megahertz.empty() ? "0" : megahertz;
     out += ' ';
     out += kilohertz;
@@ -105,9 +105,9 @@ bool PassesDateFilter(std::optional<std::string_view> date, const TRewriteOption
 bool AppendFrequencyComment(TextBuffer& out, std::optional<std::string_view> frequency,
                             const TRewriteOptions& options) {
     const bool hasComment = options.CommentText != kNoComment;
-    if (frequency && IsDecimalNumber(*frequency)) {
+    if (const auto point = frequency ? DecimalPoint(*frequency) : std::nullopt) {
         out += "Freq=";
-        AppendFrequencyText(out, *frequency);
+        AppendFrequencyText(out, *frequency, *point);
         out += "KHz";
         if (hasComment) {
             out += ' ';
@@ -122,10 +122,12 @@ bool AppendFrequencyComment(TextBuffer& out, std::optional<std::string_view> fre
 }
 
 std::optional<std::string_view> BandField(std::string_view afterFrequencyText) {
-    // The part before the first blank; none without a blank.
-    const auto blank = afterFrequencyText.substr(0, 4).find(' ');
+    // The part before the first blank; none without a blank. Four places are looked at one by
+    // one: a call to find them costs more.
+    const std::string_view firstFour = afterFrequencyText.substr(0, 4);
+    const auto blank = std::find(firstFour.begin(), firstFour.end(), ' ');
     const std::string_view megahertz =
-        blank == std::string_view::npos ? std::string_view{} : afterFrequencyText.substr(0, blank);
+        blank == firstFour.end() ? std::string_view{} : std::string_view(firstFour.begin(), blank);
     const auto row = std::find_if(kBandTable.begin(), kBandTable.end(),
                                   [&](const TBandRow& r) { return r.Megahertz == megahertz; });
     if (row == kBandTable.end()) {
