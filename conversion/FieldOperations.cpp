@@ -399,9 +399,19 @@ void AppendTag(TextBuffer& out, std::string_view tag, std::size_t length) {
     out += std::string_view(lengthText.begin(), end + 1);
 }
 
-void InsertBeforeEor(std::string& record, std::string_view piece, bool anyCase) {
+void InsertBeforeEor(std::string& record, std::initializer_list<std::string_view> pieces,
+                     bool anyCase) {
     const TextPosition position = anyCase ? FindTag(record, "<EOR>") : TextPos("<EOR>", record);
-    TextInsert(piece, record, position);
+    std::size_t added = 0;
+    for (const std::string_view piece : pieces) {
+        added += piece.size();
+    }
+    record.reserve(record.size() + added);
+    TextPosition at = std::max<TextPosition>(position, 1);
+    for (const std::string_view piece : pieces) {
+        TextInsert(piece, record, at);
+        at += static_cast<TextPosition>(piece.size());
+    }
 }
 
 }  // namespace corvane

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,8 +52,9 @@ void AppendField(TextBuffer& out, std::string_view tag, std::string_view value);
 // Appends Tag, Length and ">": the start of a field whose value of Length characters follows.
 void AppendTag(TextBuffer& out, std::string_view tag, std::size_t length);
 
-// Puts Piece right in front of the first "<EOR>" (in any case when AnyCase is set),
-// or at the very front when there is none.
-void InsertBeforeEor(std::string& record, std::string_view piece, bool anyCase);
+// Puts Pieces, one after another, right in front of the first "<EOR>" (in any case when AnyCase
+// is set), or at the very front when there is none.
+void InsertBeforeEor(std::string& record, std::initializer_list<std::string_view> pieces,
+                     bool anyCase);
 
 }  // namespace corvane

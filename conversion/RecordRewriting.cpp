@@ -17,7 +17,7 @@ std::optional<std::string_view> AsView(const std::optional<std::string>& text) {
 void AddFrequencyComment(std::string& record, const TRewriteOptions& options) {
     TextBuffer comment;
     if (AppendFrequencyComment(comment, AsView(ReadField(record, "<FREQ:")), options)) {
-        InsertBeforeEor(record, ComposeField("<COMMENT:", comment.View()), false);
+        InsertBeforeEor(record, {ComposeField("<COMMENT:", comment.View())}, false);
     }
 }
 
@@ -30,7 +30,7 @@ void AddBand(std::string& record) {
         return;
     }
     if (const auto band = BandField(TextCopy(record, frequencyText + 5, 4))) {
-        InsertBeforeEor(record, *band, true);
+        InsertBeforeEor(record, {*band}, true);
     }
 }
 
@@ -40,7 +40,7 @@ void MoveNameAndQthToNotes(std::string& record) {
     TextBuffer notes;
     AppendNotesField(notes, AsView(name), AsView(qth));
     if (notes.Size() != 0) {
-        InsertBeforeEor(record, notes.View(), true);
+        InsertBeforeEor(record, {notes.View()}, true);
     }
 }
 
@@ -51,9 +51,11 @@ void MergeComments(std::string& record) {
         joined += comment;
     });
     if (hasComments) {
-        TextBuffer merged;
-        AppendMergedCommentField(merged, joined);
-        InsertBeforeEor(record, merged.View(), true);
+        // The tag and the value go in apart, so that a huge value is not copied once more.
+        const std::string_view value = MergedCommentValue(joined);
+        TextBuffer tag;
+        AppendTag(tag, "<COMMENT:", value.size());
+        InsertBeforeEor(record, {tag.View(), value}, true);
     }
 }
 

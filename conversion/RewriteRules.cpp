@@ -150,10 +150,14 @@ void AppendNotesField(TextBuffer& out, std::optional<std::string_view> name,
     out += ' ';
 }
 
-void AppendMergedCommentField(TextBuffer& out, TextBuffer& joined) {
+std::string_view MergedCommentValue(TextBuffer& joined) {
     // The blank in front of the first comment goes.
     ShrinkBlankRuns(joined, 1);
-    AppendField(out, "<COMMENT:", joined.View().substr(1));
+    return joined.View().substr(1);
+}
+
+void AppendMergedCommentField(TextBuffer& out, TextBuffer& joined) {
+    AppendField(out, "<COMMENT:", MergedCommentValue(joined));
 }
 
 }  // namespace corvane

@@ -20,7 +20,9 @@ std::optional<std::string_view> BandField(std::string_view afterFrequencyText);
 // Appends the NOTES field (with its trailing blank) for the first NAME and QTH values, if any.
 void AppendNotesField(TextBuffer& out, std::optional<std::string_view> name,
                       std::optional<std::string_view> qth);
-// Appends the merged COMMENT field; Joined holds the values as " value" each and is used up.
+// The merged COMMENT field's value; Joined holds the values as " value" each and is used up.
+std::string_view MergedCommentValue(TextBuffer& joined);
+// Appends the merged COMMENT field; Joined as for MergedCommentValue.
 void AppendMergedCommentField(TextBuffer& out, TextBuffer& joined);
 
 }  // namespace corvane

@@ -204,7 +204,7 @@ TEST(ComposeField, WritesTheLengthWithTheDigitsItNeeds) {
               "<COMMENT:100>" + std::string(100, 'x'));
 }
 
-TEST(InsertBeforeEor, PutsThePieceBeforeTheFirstMarkerOrAtTheFront) {
+TEST(InsertBeforeEor, PutsThePiecesBeforeTheFirstMarkerOrAtTheFront) {
     struct Case {
         std::string_view record;
         bool anyCase;
@@ -222,7 +222,7 @@ TEST(InsertBeforeEor, PutsThePieceBeforeTheFirstMarkerOrAtTheFront) {
     };
     for (const auto& c : cases) {
         std::string record(c.record);
-        InsertBeforeEor(record, "[]", c.anyCase);
+        InsertBeforeEor(record, {"[", "]"}, c.anyCase);
         EXPECT_EQ(record, c.expected) << c.record << " any case " << c.anyCase;
     }
 }
