@@ -46,6 +46,9 @@ class TextBuffer {
         }
     }
 
+    // Makes room for Count more characters at once.
+    void Reserve(std::size_t count) { Room(count); }
+
     std::string_view View() const { return {data_.get(), size_}; }
     // The text, to change in place.
     char* Data() { return data_.get(); }

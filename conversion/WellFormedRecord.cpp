@@ -126,6 +126,10 @@ bool ParseWellFormed(std::string_view record, std::vector<TFieldSpan>& fields,
     }
 }
 
+// What the added fields hold beyond the record's own text and the comment for all QSOs: the
+// BAND field, the NOTES and COMMENT tags, blanks, and the frequency text, in all but rare cases.
+constexpr std::size_t kRoomForAddedFields = 128;
+
 // A record copied without the fields the rewriting takes out, with what the steps read of
 // those fields and of the rest.
 class TCopiedRecord {
@@ -292,6 +296,9 @@ std::optional<bool> RewriteWellFormedRecord(std::string_view record, const TReco
     stepTwoComment.Clear();
     joined.Clear();
 
+    // The rewritten record is the record's text, moved about, and a few short fields: room for it
+    // is made at once, so that the buffer does not double, copying a huge record, as it grows.
+    out.Reserve(record.size() + options.CommentText.size() + kRoomForAddedFields);
     TAppendedText rewritten(out);
     const std::size_t marker = layout.Marker;
     const TCopiedRecord copied(record, layout.Fields, out, comments);
