@@ -31,5 +31,18 @@ TEST(TextBuffer, KeepsEveryPieceInOrderWhileItGrows) {
     EXPECT_EQ(buffer.View(), "again");
 }
 
+TEST(TextBuffer, KeepsItsTextInPlaceWithinTheRoomReserved) {
+    TextBuffer buffer;
+    buffer += "start";
+    buffer.Reserve(1000);
+    const char* const place = buffer.Data();
+    for (int i = 0; i < 100; ++i) {
+        buffer += "0123456789";
+    }
+    EXPECT_EQ(buffer.Data(), place);
+    EXPECT_EQ(buffer.Size(), 1005U);
+    EXPECT_EQ(buffer.View().substr(0, 15), "start0123456789");
+}
+
 }  // namespace
 }  // namespace corvane
