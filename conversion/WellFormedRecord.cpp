@@ -299,7 +299,7 @@ std::optional<bool> RewriteWellFormedRecord(std::string_view record, const TReco
     // The rewritten record is the record's text, moved about, and a few short fields: room for it
     // is made at once, so that the buffer does not double, copying a huge record, as it grows.
     out.Reserve(record.size() + options.CommentText.size() + kRoomForAddedFields);
-    TAppendedText rewritten(out);
+    TAppendedText appended(out);
     const std::size_t marker = layout.Marker;
     const TCopiedRecord copied(record, layout.Fields, out, comments);
     if (options.UseDateFilter &&
@@ -339,7 +339,7 @@ std::optional<bool> RewriteWellFormedRecord(std::string_view record, const TReco
         AppendMergedCommentField(out, joined);
     }
     out += copied.Span(marker, record.size());
-    rewritten.Keep();
+    appended.Keep();
     return true;
 }
 
