@@ -97,14 +97,13 @@ void RecordAssembler::Finish() {
 
 void RecordAssembler::AddField(const TAdifTag& tag, std::size_t begin) {
     // A length beyond an int is one the rewriting must look at for itself.
-    if (!layout_.WellFormed || tag.ValueLength > INT_MAX ||
-        layout_.Fields.size() == kMostLaidOutFields) {
+    if (!layout_.WellFormed || tag.ValueLength > INT_MAX) {
         layout_.WellFormed = false;
         return;
     }
     const std::size_t valueBegin = begin + tag.Size;
-    layout_.Fields.push_back({begin, tag.Name.size(), valueBegin,
-                              valueBegin + static_cast<std::size_t>(tag.ValueLength)});
+    layout_.WellFormed = layout_.AddField(tag.Name, begin, valueBegin,
+                                          valueBegin + static_cast<std::size_t>(tag.ValueLength));
 }
 
 void RecordAssembler::CompleteRecord() {
@@ -114,7 +113,7 @@ void RecordAssembler::CompleteRecord() {
 
 void RecordAssembler::StartRecord() {
     record_.clear();
-    layout_.Fields.clear();
+    layout_.ClearFields();
     layout_.WellFormed = true;
     valueOwed_ = 0;
 }

@@ -20,7 +20,9 @@ class RecordAssembler {
   public:
     using RecordHandler = std::function<void(std::string& record, const TRecordLayout& layout)>;
 
-    explicit RecordAssembler(RecordHandler onRecord) : onRecord_(std::move(onRecord)) {}
+    explicit RecordAssembler(RecordHandler onRecord) : onRecord_(std::move(onRecord)) {
+        StartRecord();
+    }
 
     void AddLine(std::string_view line, LineBreak lineBreak);
     // Hands over what is left at the end of the input, if anything.
@@ -34,7 +36,7 @@ class RecordAssembler {
     RecordHandler onRecord_;
     std::string record_;
     // Well formed so far; the end marker completes it.
-    TRecordLayout layout_{.WellFormed = true};
+    TRecordLayout layout_;
     // Characters of the last field's value that lie beyond the lines read so far.
     std::int64_t valueOwed_ = 0;
 };

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <climits>
 #include <cstring>
 #include <span>
@@ -23,80 +22,9 @@ namespace corvane {
 
 namespace {
 
-// The fields the rewriting reads; every other one is Other.
-enum class TFieldKind { Other, QsoDate, Freq, Name, Qth, Comment };
-constexpr std::size_t kFieldKinds = 6;
-
-// A field name to compare with in one step: names of up to 8 characters are read as one word,
-// the letters folded to lower case and every other character compared as it is.
-struct TNamePattern {
-    std::uint64_t Folded;    // the name in lower case, its first character in the lowest byte
-    std::uint64_t CaseBits;  // 0x20 in the bytes of letters
-    std::size_t Size;
-};
-
-consteval TNamePattern NamePattern(std::string_view capitals) {
-    if (capitals.size() > sizeof(std::uint64_t)) {
-        throw "a name pattern holds at most 8 characters";
-    }
-    TNamePattern pattern{0, 0, capitals.size()};
-    for (std::size_t i = 0; i < capitals.size(); ++i) {
-        const bool isLetter = capitals[i] >= 'A' && capitals[i] <= 'Z';
-        const std::uint64_t caseBit = isLetter ? 0x20 : 0;
-        pattern.Folded |= (static_cast<std::uint64_t>(capitals[i]) | caseBit) << (8 * i);
-        pattern.CaseBits |= caseBit << (8 * i);
-    }
-    return pattern;
-}
-
-bool HasName(std::string_view name, const TNamePattern& pattern) {
-    static_assert(std::endian::native == std::endian::little, "byte order of the name word");
-    if (name.size() != pattern.Size) {
-        return false;
-    }
-    std::uint64_t word = 0;
-    std::memcpy(&word, name.data(), name.size());
-    return (word | pattern.CaseBits) == pattern.Folded;
-}
-
-TFieldKind KindOf(std::string_view name) {
-    // The size picks the one or two names to compare with.
-    switch (name.size()) {
-        case 3:
-            return HasName(name, NamePattern("QTH")) ? TFieldKind::Qth : TFieldKind::Other;
-        case 4:
-            if (HasName(name, NamePattern("FREQ"))) {
-                return TFieldKind::Freq;
-            }
-            return HasName(name, NamePattern("NAME")) ? TFieldKind::Name : TFieldKind::Other;
-        case 7:
-            return HasName(name, NamePattern("COMMENT")) ? TFieldKind::Comment : TFieldKind::Other;
-        case 8:
-            return HasName(name, NamePattern("QSO_DATE")) ? TFieldKind::QsoDate : TFieldKind::Other;
-        default:
-            return TFieldKind::Other;
-    }
-}
-
-// The field whose tag stands at Begin, or nothing when its length does not fit an int or its
-// value runs past the record.
-std::optional<TFieldSpan> FieldAt(std::string_view record, std::size_t begin) {
-    const auto tag = AdifTagAt(record, begin);
-    if (!tag || tag->ValueLength > INT_MAX) {
-        return std::nullopt;
-    }
-    const std::size_t valueBegin = begin + tag->Size;
-    const auto valueLength = static_cast<std::size_t>(tag->ValueLength);
-    if (record.size() - valueBegin < valueLength) {
-        return std::nullopt;
-    }
-    return TFieldSpan{begin, tag->Name.size(), valueBegin, valueBegin + valueLength};
-}
-
-// Fills in the fields in order and the place of the end marker; false when not well formed.
-bool ParseWellFormed(std::string_view record, std::vector<TFieldSpan>& fields,
-                     std::size_t& marker) {
-    fields.clear();
+// Lays out the record; false when it is not well formed.
+bool ParseWellFormed(std::string_view record, TRecordLayout& layout) {
+    layout.ClearFields();
     // Without the marker at its end no record qualifies: that is seen without parsing it.
     const std::size_t lastNonBlank = record.find_last_not_of(" \t");
     if (lastNonBlank == std::string_view::npos || lastNonBlank + 1 < kEndOfRecord.size() ||
@@ -110,17 +38,23 @@ bool ParseWellFormed(std::string_view record, std::vector<TFieldSpan>& fields,
             return false;
         }
         if (IsEndOfRecordAt(record, open)) {
-            marker = open;
+            layout.Marker = open;
             return record.find_first_not_of(" \t", open + kEndOfRecord.size()) ==
                    std::string_view::npos;
         }
-        const auto field = FieldAt(record, open);
-        if (!field || fields.size() == kMostLaidOutFields) {
+        // A length must fit an int, and the value must lie within the record.
+        const auto tag = AdifTagAt(record, open);
+        if (!tag || tag->ValueLength > INT_MAX) {
             return false;
         }
-        fields.push_back(*field);
-        open = record.find('<', field->ValueBegin);
-        if (open < field->End) {
+        const std::size_t valueBegin = open + tag->Size;
+        const auto valueLength = static_cast<std::size_t>(tag->ValueLength);
+        if (record.size() - valueBegin < valueLength ||
+            !layout.AddField(tag->Name, open, valueBegin, valueBegin + valueLength)) {
+            return false;
+        }
+        open = record.find('<', valueBegin);
+        if (open < valueBegin + valueLength) {
             return false;
         }
     }
@@ -134,53 +68,51 @@ constexpr std::size_t kRoomForAddedFields = 128;
 // those fields and of the rest.
 class TCopiedRecord {
   public:
-    // Comments is where the COMMENT fields are listed.
-    TCopiedRecord(std::string_view record, const std::vector<TFieldSpan>& fields, TextBuffer& out,
-                  std::vector<const TFieldSpan*>& comments)
-        : record_(record), comments_(comments) {
-        comments.clear();
+    TCopiedRecord(std::string_view record, const std::vector<TKeyField>& keyFields, TextBuffer& out)
+        : record_(record), keyFields_(keyFields) {
         std::size_t copied = 0;
-        for (const TFieldSpan& field : fields) {
-            const TFieldKind kind = KindOf(Name(field));
-            const TFieldSpan*& first = first_[static_cast<std::size_t>(kind)];
-            const bool isFirst = first == nullptr;
-            if (isFirst) {
+        for (const TKeyField& field : keyFields) {
+            const TKeyField*& first = first_[static_cast<std::size_t>(field.Kind)];
+            if (first == nullptr) {
                 first = &field;
             }
-            // Every COMMENT goes, and the first NAME and QTH.
-            if (kind == TFieldKind::Comment) {
-                comments.push_back(&field);
-            } else if (!isFirst || (kind != TFieldKind::Name && kind != TFieldKind::Qth)) {
-                continue;
+            // Every COMMENT goes, and the first NAME and QTH: the only ones listed.
+            if (field.Kind == TFieldKind::Comment || field.Kind == TFieldKind::Name ||
+                field.Kind == TFieldKind::Qth) {
+                out += Span(copied, field.Begin);
+                copied = field.End;
             }
-            out += Span(copied, field.Begin);
-            copied = field.End;
         }
         copiedUpTo_ = copied;
     }
 
     std::optional<std::string_view> FirstValue(TFieldKind kind) const {
-        const TFieldSpan* field = first_[static_cast<std::size_t>(kind)];
+        const TKeyField* field = first_[static_cast<std::size_t>(kind)];
         return field ? std::optional(Value(*field)) : std::nullopt;
     }
-    const std::vector<const TFieldSpan*>& Comments() const { return comments_; }
+    // Calls OnValue with the value of every COMMENT field, in order.
+    template <typename OnValue>
+    void ForEachComment(OnValue onValue) const {
+        for (const TKeyField& field : keyFields_) {
+            if (field.Kind == TFieldKind::Comment) {
+                onValue(Value(field));
+            }
+        }
+    }
     // Where the text not yet copied begins.
     std::size_t CopiedUpTo() const { return copiedUpTo_; }
 
     std::string_view Span(std::size_t begin, std::size_t end) const {
         return {record_.data() + begin, end - begin};
     }
-    std::string_view Name(const TFieldSpan& field) const {
-        return Span(field.Begin + 1, field.Begin + 1 + field.NameSize);
-    }
-    std::string_view Value(const TFieldSpan& field) const {
+    std::string_view Value(const TKeyField& field) const {
         return Span(field.ValueBegin, field.End);
     }
 
   private:
     std::string_view record_;
-    std::array<const TFieldSpan*, kFieldKinds> first_{};
-    const std::vector<const TFieldSpan*>& comments_;
+    const std::vector<TKeyField>& keyFields_;
+    std::array<const TKeyField*, kKeyFieldKinds> first_{};
     std::size_t copiedUpTo_ = 0;
 };
 
@@ -246,6 +178,12 @@ std::optional<std::string_view> AddedBand(std::string_view record, std::size_t m
         // That comment mostly starts with the frequency text.
         const std::size_t inComment =
             stepTwoComment->starts_with("Freq=") ? 0 : FindTagFrom(*stepTwoComment, "FREQ=", 0);
+        // When the first "FREQ=" is that comment's, the four characters after it mostly lie
+        // within the comment too.
+        const bool commentComesFirst = inComment != kNone && (stepTwoInFront || frequency == kNone);
+        if (commentComesFirst && stepTwoComment->size() - inComment >= 9) {
+            return BandField(stepTwoComment->substr(inComment + 5));
+        }
         if (stepTwoInFront) {
             after = AfterFirstFrequencyText(std::array{kTagStart, *stepTwoComment, record},
                                             std::array{kNone, inComment, frequency});
@@ -281,7 +219,7 @@ class TAppendedText {
 }  // namespace
 
 void ParseRecordLayout(std::string_view record, TRecordLayout& layout) {
-    layout.WellFormed = ParseWellFormed(record, layout.Fields, layout.Marker);
+    layout.WellFormed = ParseWellFormed(record, layout);
 }
 
 std::optional<bool> RewriteWellFormedRecord(std::string_view record, const TRecordLayout& layout,
@@ -292,7 +230,6 @@ std::optional<bool> RewriteWellFormedRecord(std::string_view record, const TReco
     // Buffers kept from record to record, so they are allocated only once.
     thread_local TextBuffer stepTwoComment;
     thread_local TextBuffer joined;
-    thread_local std::vector<const TFieldSpan*> comments;
     stepTwoComment.Clear();
     joined.Clear();
 
@@ -301,7 +238,7 @@ std::optional<bool> RewriteWellFormedRecord(std::string_view record, const TReco
     out.Reserve(record.size() + options.CommentText.size() + kRoomForAddedFields);
     TAppendedText appended(out);
     const std::size_t marker = layout.Marker;
-    const TCopiedRecord copied(record, layout.Fields, out, comments);
+    const TCopiedRecord copied(record, layout.KeyFields, out);
     if (options.UseDateFilter &&
         !PassesDateFilter(copied.FirstValue(TFieldKind::QsoDate), options)) {
         return false;
@@ -328,10 +265,10 @@ std::optional<bool> RewriteWellFormedRecord(std::string_view record, const TReco
     if (stepTwoInFront) {
         joinStepTwoComment();
     }
-    for (const TFieldSpan* comment : copied.Comments()) {
+    copied.ForEachComment([&](std::string_view comment) {
         joined += ' ';
-        joined += copied.Value(*comment);
-    }
+        joined += comment;
+    });
     if (!stepTwoInFront) {
         joinStepTwoComment();
     }

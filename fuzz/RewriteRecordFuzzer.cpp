@@ -58,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (layout.WellFormed) {
             corvane::TRecordLayout parsed;
             corvane::ParseRecordLayout(assembled, parsed);
-            if (!parsed.WellFormed || parsed.Fields != layout.Fields ||
-                parsed.Marker != layout.Marker) {
+            if (!parsed.WellFormed || parsed.KeyFields != layout.KeyFields ||
+                parsed.FieldCount != layout.FieldCount || parsed.Marker != layout.Marker) {
                 std::abort();
             }
         }

@@ -112,14 +112,19 @@ TEST(RecordAssembler, TakesAHugeLengthAsTheRestOfTheInput) {
               (Records{"<A:99999999999999999999999999>x<EOR>\r\n<B:1>y<EOR>\r\n"}));
 }
 
-TEST(RecordAssembler, FindsTheFieldsAndMarkerOfAWellFormedRecord) {
-    const auto records =
-        AssembleWithLayouts({{"<CALL:4>DL1A ", LF}, {"<NOTES:3>a", LF}, {"b<eor> "}});
+TEST(RecordAssembler, FindsTheKeyFieldsAndMarkerOfAWellFormedRecord) {
+    const auto records = AssembleWithLayouts(
+        {{"<CALL:4>DL1A ", LF}, {"<NAME:3>a", LF}, {"b<name:1>c<Comment:0><comment:1>d<eor> "}});
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].text, "<CALL:4>DL1A <NOTES:3>a\nb<eor> ");
-    EXPECT_TRUE(records[0].layout.WellFormed);
-    EXPECT_EQ(records[0].layout.Fields, (std::vector<TFieldSpan>{{0, 4, 8, 12}, {13, 5, 22, 25}}));
-    EXPECT_EQ(records[0].layout.Marker, 25u);
+    const TRecordLayout& layout = records[0].layout;
+    EXPECT_EQ(records[0].text, "<CALL:4>DL1A <NAME:3>a\nb<name:1>c<Comment:0><comment:1>d<eor> ");
+    EXPECT_TRUE(layout.WellFormed);
+    // Only the first NAME is a key field; every COMMENT is.
+    EXPECT_EQ(layout.KeyFields, (std::vector<TKeyField>{{TFieldKind::Name, 13, 21, 24},
+                                                        {TFieldKind::Comment, 33, 44, 44},
+                                                        {TFieldKind::Comment, 44, 55, 56}}));
+    EXPECT_EQ(layout.FieldCount, 5u);
+    EXPECT_EQ(layout.Marker, 56u);
 }
 
 TEST(RecordAssembler, TellsARecordThatIsNotWellFormed) {
@@ -169,6 +174,8 @@ TEST(RecordAssembler, ItsLayoutIsTheOneAParseOfTheRecordFinds) {
         " \t",
         "loose text ",
         "<QTH:2>a>",
+        "<Freq:1>7",
+        "<qso_date:1>2",
         ">",
         "<",
         "<B:99>short",
@@ -202,7 +209,8 @@ TEST(RecordAssembler, ItsLayoutIsTheOneAParseOfTheRecordFinds) {
             TRecordLayout parsed;
             ParseRecordLayout(record.text, parsed);
             EXPECT_TRUE(parsed.WellFormed) << record.text;
-            EXPECT_EQ(parsed.Fields, record.layout.Fields) << record.text;
+            EXPECT_EQ(parsed.KeyFields, record.layout.KeyFields) << record.text;
+            EXPECT_EQ(parsed.FieldCount, record.layout.FieldCount) << record.text;
             EXPECT_EQ(parsed.Marker, record.layout.Marker) << record.text;
         }
     }
