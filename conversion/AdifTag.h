@@ -67,6 +67,34 @@ inline const char* SkipName(const char* p, const char* end) {
     return p;
 }
 
+// The number the digits from P on write, P moved past them; lengths beyond any record's size
+// are cut to kLongestValue.
+inline std::int64_t ReadLength(const char*& p, const char* end) {
+    // Lengths mostly have one or two digits: those are read without a loop.
+    if (end - p >= 3) {
+        const auto first = static_cast<unsigned>(p[0] - '0');
+        const auto second = static_cast<unsigned>(p[1] - '0');
+        if (first <= 9 && second > 9) {
+            p += 1;
+            return first;
+        }
+        if (first <= 9 && static_cast<unsigned>(p[2] - '0') > 9) {
+            p += 2;
+            return first * 10 + second;
+        }
+    }
+    std::int64_t length = 0;
+    // Fifteen digits stay below kLongestValue; only longer lengths need the cut.
+    for (const char* const uncut = p + std::min<std::ptrdiff_t>(end - p, 15);
+         p != uncut && IsDigit(*p); ++p) {
+        length = length * 10 + (*p - '0');
+    }
+    while (p != end && IsDigit(*p)) {
+        length = std::min(length * 10 + (*p++ - '0'), kLongestValue);
+    }
+    return length;
+}
+
 }  // namespace adif_tag_detail
 
 // The tag standing whole in Text at At (a "<"): a name of characters other than ":", "<" and
@@ -88,15 +116,7 @@ inline std::optional<TAdifTag> AdifTagAt(std::string_view text, std::size_t at) 
     }
     const std::string_view name(nameBegin, static_cast<std::size_t>(p - nameBegin));
     const char* const digits = ++p;
-    std::int64_t length = 0;
-    // Fifteen digits stay below kLongestValue; only longer lengths need the cut.
-    for (const char* const uncut = p + std::min<std::ptrdiff_t>(end - p, 15);
-         p != uncut && IsDigit(*p); ++p) {
-        length = length * 10 + (*p - '0');
-    }
-    while (p != end && IsDigit(*p)) {
-        length = std::min(length * 10 + (*p++ - '0'), kLongestValue);
-    }
+    const std::int64_t length = ReadLength(p, end);
     if (p == digits || p == end) {
         return std::nullopt;
     }

@@ -3,7 +3,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "FieldOperations.h"
 #include "TextPrimitives.h"
@@ -62,21 +67,51 @@ std::optional<std::size_t> DecimalPoint(std::string_view text) {
     return hasDigit ? std::optional(point) : std::nullopt;
 }
 
-// "14.08500" gives "14 085": whole megahertz, a blank, three kilohertz digits.
+// "14.08500" gives "Freq=14 085KHz": whole megahertz, a blank, three kilohertz digits. It is
+// written in one piece: it is added to nearly every record.
 void AppendFrequencyText(TextBuffer& out, std::string_view frequency, std::size_t point) {
-    const std::string_view megahertz = frequency.substr(0, point);
+    constexpr std::string_view kBefore = "Freq=";
+    constexpr std::string_view kAfter = "KHz";
+    constexpr std::size_t kKilohertzDigits = 3;
+    const std::string_view megahertz = point == 0 ? "0" : frequency.substr(0, point);
     const std::string_view kilohertz =
-        point == frequency.size() ? std::string_view{} : frequency.substr(point + 1, 3);
-    out += megahertz.empty() ? "0" : megahertz;
-    out += ' ';
-    out += kilohertz;
-    out.Append(3 - kilohertz.size(), '0');
+        point == frequency.size() ? std::string_view{} : frequency.substr(point + 1);
+    char* at = out.Extend(kBefore.size() + megahertz.size() + 1 + kKilohertzDigits + kAfter.size());
+    at = std::copy(kBefore.begin(), kBefore.end(), at);
+    at = std::copy(megahertz.begin(), megahertz.end(), at);
+    *at++ = ' ';
+    for (std::size_t i = 0; i < kKilohertzDigits; ++i) {
+        *at++ = i < kilohertz.size() ? kilohertz[i] : '0';
+    }
+    std::copy(kAfter.begin(), kAfter.end(), at);
 }
 
-// The first of two blanks side by side in [Begin, End), or End; looked for a word at a time.
+// The first of two blanks side by side in [Begin, End), or End.
 char* FirstBlankPair(char* begin, char* end) {
-    // Every pair lies whole in one of the eight-character windows that start seven apart.
     char* at = begin;
+#if defined(__SSE2__)
+    // Sixteen places at a time, each with the place after it, where there is room for that;
+    // the last sixteen in one block that ends at End, overlapping places already looked at.
+    const auto pairsAt = [](const char* block) {
+        const __m128i blank = _mm_set1_epi8(' ');
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 1));
+        return static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpeq_epi8(here, blank), _mm_cmpeq_epi8(next, blank))));
+    };
+    constexpr std::ptrdiff_t kBlock = 16;
+    if (end - at > kBlock) {
+        for (; end - at > kBlock; at += kBlock) {
+            if (const unsigned pairs = pairsAt(at); pairs != 0) {
+                return at + std::countr_zero(pairs);
+            }
+        }
+        char* const last = end - kBlock - 1;
+        const unsigned pairs = pairsAt(last);
+        return pairs == 0 ? end : last + std::countr_zero(pairs);
+    }
+#endif
+    // Every pair lies whole in one of the eight-character windows that start seven apart.
     for (; end - at >= 8; at += 7) {
         const std::uint64_t blanks = EqualBytes(LoadWord(at), ' ');
         if ((blanks & (blanks >> 8)) != 0) {
@@ -106,9 +141,7 @@ bool AppendFrequencyComment(TextBuffer& out, std::optional<std::string_view> fre
                             const TRewriteOptions& options) {
     const bool hasComment = options.CommentText != kNoComment;
     if (const auto point = frequency ? DecimalPoint(*frequency) : std::nullopt) {
-        out += "Freq=";
         AppendFrequencyText(out, *frequency, *point);
-        out += "KHz";
         if (hasComment) {
             out += ' ';
             out += options.CommentText;

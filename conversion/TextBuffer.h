@@ -48,6 +48,12 @@ class TextBuffer {
 
     // Makes room for Count more characters at once.
     void Reserve(std::size_t count) { Room(count); }
+    // Adds Count characters at the end, for the caller to write, and gives the first of them.
+    [[gnu::always_inline]] char* Extend(std::size_t count) {
+        char* const added = Room(count);
+        size_ += count;
+        return added;
+    }
 
     std::string_view View() const { return {data_.get(), size_}; }
     // The text, to change in place.
