@@ -45,7 +45,10 @@ void MoveNameAndQthToNotes(std::string& record) {
 }
 
 void MergeComments(std::string& record) {
+    // The values, a blank before each, take no more room than their fields: room for them is
+    // made at once, so that a record of many comments is not copied again as the text grows.
     TextBuffer joined;
+    joined.Reserve(record.size());
     const bool hasComments = TakeEveryField(record, "<COMMENT:", [&](std::string_view comment) {
         joined += ' ';
         joined += comment;
