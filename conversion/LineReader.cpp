@@ -120,24 +120,30 @@ bool LineReader::AtEndOfInput() {
     return ended_;
 }
 
+template <typename Text>
+void LineReader::AppendLine(Text& line, LineBreak& lineBreak) {
+    lineBreak = LineBreak::None;
+    for (;;) {
+        if (begin_ == end_ && !Fill()) {
+            return;
+        }
+        const std::size_t stop = NextLineStop();
+        line += std::string_view(buffer_.data() + begin_, stop - begin_);
+        begin_ = stop;
+        if (begin_ != end_) {
+            lineBreak = TakeLineBreak();
+            return;
+        }
+    }
+}
+
 bool LineReader::ReadLine(std::string& line, LineBreak& lineBreak) {
     line.clear();
     if (AtEndOfInput()) {
         return false;
     }
-    lineBreak = LineBreak::None;
-    for (;;) {
-        if (begin_ == end_ && !Fill()) {
-            return true;
-        }
-        const std::size_t stop = NextLineStop();
-        line.append(buffer_.data() + begin_, stop - begin_);
-        begin_ = stop;
-        if (begin_ != end_) {
-            lineBreak = TakeLineBreak();
-            return true;
-        }
-    }
+    AppendLine(line, lineBreak);
+    return true;
 }
 
 bool LineReader::ReadLine(std::string_view& line, LineBreak& lineBreak) {
@@ -153,8 +159,9 @@ bool LineReader::ReadLine(std::string_view& line, LineBreak& lineBreak) {
         lineBreak = TakeLineBreak();
         return true;
     }
-    ReadLine(pieced_, lineBreak);
-    line = pieced_;
+    pieced_.Clear();
+    AppendLine(pieced_, lineBreak);
+    line = pieced_.View();
     return true;
 }
 

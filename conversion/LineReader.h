@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Files.h"
+#include "TextBuffer.h"
 
 namespace corvane {
 
@@ -29,6 +30,9 @@ class LineReader {
     void Restart();
 
   private:
+    // Appends the rest of the line that starts at begin_, and reads its break.
+    template <typename Text>
+    void AppendLine(Text& line, LineBreak& lineBreak);
     // Reads the break that stands at begin_ (a stop): the line ends there.
     LineBreak TakeLineBreak();
     bool AtEndOfInput();
@@ -43,8 +47,9 @@ class LineReader {
     std::size_t end_ = 0;
     bool ended_ = false;
     std::array<std::size_t, 3> nextStop_{};
-    // A line read as a view that the buffer did not hold whole.
-    std::string pieced_;
+    // A line read as a view that the buffer did not hold whole: a text buffer, so that a huge
+    // line grows without being copied again and again.
+    TextBuffer pieced_;
 };
 
 // The number of lines a LineReader gives for Source, read from where it stands.

@@ -2,17 +2,21 @@
 #include "TextBuffer.h"
 
 #include <algorithm>
-#include <utility>
+#include <cstdlib>
+#include <new>
 
 namespace corvane {
 
 void TextBuffer::Grow(std::size_t count) {
     const std::size_t capacity = std::max(2 * capacity_, size_ + count);
-    auto data = std::make_unique_for_overwrite<char[]>(capacity);
-    if (size_ != 0) {
-        std::memcpy(data.get(), data_.get(), size_);
+    // A large buffer is moved by mapping its pages anew where the platform can, rather than
+    // copied into fresh memory: a huge record's text is not written out once more.
+    auto* const data = static_cast<char*>(std::realloc(data_.get(), capacity));
+    if (data == nullptr) {
+        throw std::bad_alloc();
     }
-    data_ = std::move(data);
+    static_cast<void>(data_.release());
+    data_.reset(data);
     capacity_ = capacity;
 }
 

@@ -1,6 +1,7 @@
 // A growable run of characters for building text from many small pieces.
 #pragma once
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -74,7 +75,11 @@ class TextBuffer {
     // Out of line, so that the appends stay small enough to inline.
     void Grow(std::size_t count);
 
-    std::unique_ptr<char[]> data_;
+    struct FreeText {
+        void operator()(char* text) const { std::free(text); }
+    };
+    // Held by malloc, so that growing can go through realloc.
+    std::unique_ptr<char, FreeText> data_;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
 };
