@@ -70,19 +70,6 @@ inline const char* SkipName(const char* p, const char* end) {
 // The number the digits from P on write, P moved past them; lengths beyond any record's size
 // are cut to kLongestValue.
 inline std::int64_t ReadLength(const char*& p, const char* end) {
-    // Lengths mostly have one or two digits: those are read without a loop.
-    if (end - p >= 3) {
-        const auto first = static_cast<unsigned>(p[0] - '0');
-        const auto second = static_cast<unsigned>(p[1] - '0');
-        if (first <= 9 && second > 9) {
-            p += 1;
-            return first;
-        }
-        if (first <= 9 && static_cast<unsigned>(p[2] - '0') > 9) {
-            p += 2;
-            return first * 10 + second;
-        }
-    }
     std::int64_t length = 0;
     // Fifteen digits stay below kLongestValue; only longer lengths need the cut.
     for (const char* const uncut = p + std::min<std::ptrdiff_t>(end - p, 15);
@@ -93,6 +80,11 @@ inline std::int64_t ReadLength(const char*& p, const char* end) {
         length = std::min(length * 10 + (*p++ - '0'), kLongestValue);
     }
     return length;
+}
+
+// The value of a digit character; above 9 for any other character.
+inline unsigned DigitValue(char c) {
+    return static_cast<unsigned>(c - '0');
 }
 
 }  // namespace adif_tag_detail
@@ -116,6 +108,18 @@ inline std::optional<TAdifTag> AdifTagAt(std::string_view text, std::size_t at) 
     }
     const std::string_view name(nameBegin, static_cast<std::size_t>(p - nameBegin));
     const char* const digits = ++p;
+    // Most tags end in one or two digits and ">": those are read at once.
+    if (end - p >= 3 && DigitValue(p[0]) <= 9) {
+        const auto tagSize = [&](std::size_t digitCount) {
+            return static_cast<std::size_t>(p + digitCount + 1 - (begin + at));
+        };
+        if (p[1] == '>') {
+            return TAdifTag{name, tagSize(1), DigitValue(p[0])};
+        }
+        if (DigitValue(p[1]) <= 9 && p[2] == '>') {
+            return TAdifTag{name, tagSize(2), DigitValue(p[0]) * 10 + DigitValue(p[1])};
+        }
+    }
     const std::int64_t length = ReadLength(p, end);
     if (p == digits || p == end) {
         return std::nullopt;
