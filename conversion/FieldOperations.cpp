@@ -392,10 +392,21 @@ void AppendField(TextBuffer& out, std::string_view tag, std::string_view value) 
 }
 
 void AppendTag(TextBuffer& out, std::string_view tag, std::size_t length) {
+    out += tag;
+    // Added fields mostly hold fewer than a hundred characters: their length is written at once.
+    if (length < 100) {
+        const bool twoDigits = length >= 10;
+        char* at = out.Extend(twoDigits ? 3 : 2);
+        if (twoDigits) {
+            *at++ = static_cast<char>('0' + length / 10);
+        }
+        *at++ = static_cast<char>('0' + length % 10);
+        *at = '>';
+        return;
+    }
     std::array<char, 24> lengthText{};
     char* const end = std::to_chars(lengthText.begin(), lengthText.end() - 1, length).ptr;
     *end = '>';
-    out += tag;
     out += std::string_view(lengthText.begin(), end + 1);
 }
 

@@ -33,9 +33,9 @@ TEST(AdifTagAt, CutsALengthBeyondAnyRecord) {
 }
 
 TEST(AdifTagAt, FindsNoTagWhereTheTextIsNone) {
-    for (const std::string text : {"<:1>", "<A:>", "<A1>", "<A:1", "<A:12", "<A:1x>", "<A:12x>",
-                                   "<A:1:>", "<A:1:S", "<A<:1>", "<A>:1>", "<A:1<>", "<A:-1>",
-                                   "<A: 1>", "<A:1 >", "<"}) {
+    for (const std::string text :
+         {"<:1>", "<A:>", "<A1>", "<A:1", "<A:12", "<A:1x>", "<A:12x>", "<A:1:>", "<A:1:S",
+          "<A<:1>", "<A>:1>", "<A:1<>", "<A:-1>", "<A: 1>", "<A:1 >", "<"}) {
         EXPECT_FALSE(AdifTagAt(text, 0).has_value()) << text;
     }
 }

@@ -198,10 +198,12 @@ TEST(TakeEveryField, FailsAtTheFirstBadLengthAsTakeFieldWould) {
 }
 
 TEST(ComposeField, WritesTheLengthWithTheDigitsItNeeds) {
-    EXPECT_EQ(ComposeField("<COMMENT:", ""), "<COMMENT:0>");
+    for (const std::size_t length : {0, 5, 9, 10, 42, 99, 100, 999, 1'000, 123'456}) {
+        const std::string value(length, 'x');
+        EXPECT_EQ(ComposeField("<COMMENT:", value),
+                  "<COMMENT:" + std::to_string(length) + ">" + value);
+    }
     EXPECT_EQ(ComposeField("<NOTES:", "Anna,"), "<NOTES:5>Anna,");
-    EXPECT_EQ(ComposeField("<COMMENT:", std::string(100, 'x')),
-              "<COMMENT:100>" + std::string(100, 'x'));
 }
 
 TEST(InsertBeforeEor, PutsThePiecesBeforeTheFirstMarkerOrAtTheFront) {
