@@ -21,6 +21,9 @@ done
 wineserver -p
 wine cmd /c exit 0 </dev/null >/dev/null 2>&1
 
+# The window tests wait this many times longer here than on a native machine.
+export CORVANE_WAIT_FACTOR=10
+
 case "${command[0],,}" in
   *.exe) command=(wine "${command[@]}") ;;
 esac

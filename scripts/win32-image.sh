@@ -37,48 +37,61 @@ host_mirror() {
       /etc/apt/sources.list.d/*.sources 2>/dev/null
   } | grep -m1 -E '/debian/?$'
 }
-mirror=$(host_mirror) || {
-  echo "win32-image: no Debian bookworm mirror in the host's apt sources" >&2
+
+# A build that failed at its first boot keeps its folder, and the next run starts at the image.
+build="$cache/build-$hash"
+root="$build/root"
+log="$build/build.log"
+started=$SECONDS
+step() { echo "win32-image: $1 ($((SECONDS - started)) s)" >&2; }
+fail() {
+  tail -n 30 "$@" >&2
   exit 1
 }
-
-work=$(mktemp -d "$cache/build-XXXXXX")
-root="$work/root"
-cleanup() {
+unmount_proc() {
   if mountpoint -q "$root/proc"; then umount "$root/proc"; fi
-  rm -rf "$work"
 }
-trap cleanup EXIT
-started=$SECONDS
-log="$work/build.log"
-step() { echo "win32-image: $1 ($((SECONDS - started)) s)" >&2; }
-
-step "debootstrap from $mirror"
-debootstrap --variant=minbase --include=kmod,procps bookworm "$root" "$mirror" >"$log" 2>&1 ||
-  { tail -20 "$log" >&2; exit 1; }
-
-step "packages"
-mount -t proc proc "$root/proc"
-printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
-chmod +x "$root/usr/sbin/policy-rc.d"
+trap unmount_proc EXIT
 in_root() { chroot "$root" env DEBIAN_FRONTEND=noninteractive LC_ALL=C "$@"; }
-in_root dpkg --add-architecture i386
-in_root apt-get update -qq >>"$log" 2>&1
-# libglib2.0-0:i386's scripts try to run i386 programs here and print "Exec format error":
-# harmless, nothing on the machine needs what they make.
-in_root apt-get install -y -qq --no-install-recommends \
-  linux-image-amd64 initramfs-tools wine wine32:i386 wine64 xvfb xauth fonts-wine xfonts-base \
-  cmake >>"$log" 2>&1 || { tail -20 "$log" >&2; exit 1; }
-in_root apt-get clean
-umount "$root/proc"
-rm "$root/usr/sbin/policy-rc.d"
 
-# PID 1: the file systems programs expect, then the job of the share "job", then power off.
-cat >"$root/sbin/corvane-init" <<'EOF'
+make_root() {
+  local mirror
+  mirror=$(host_mirror) || {
+    echo "win32-image: no Debian bookworm mirror in the host's apt sources" >&2
+    exit 1
+  }
+  rm -rf "$build"
+  mkdir -p "$build"
+  step "debootstrap from $mirror"
+  debootstrap --variant=minbase --include=kmod,procps bookworm "$root" "$mirror" >"$log" 2>&1 ||
+    fail "$log"
+
+  step "packages"
+  mount -t proc proc "$root/proc"
+  printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
+  chmod +x "$root/usr/sbin/policy-rc.d"
+  in_root dpkg --add-architecture i386
+  in_root apt-get update -qq >>"$log" 2>&1 || fail "$log"
+  # libglib2.0-0:i386's scripts try to run i386 programs here and print "Exec format error":
+  # harmless, nothing on the machine needs what they make.
+  in_root apt-get install -y -qq --no-install-recommends \
+    linux-image-amd64 initramfs-tools wine wine32:i386 wine64 xvfb xauth fonts-wine xfonts-base \
+    cmake >>"$log" 2>&1 || fail "$log"
+  in_root apt-get clean
+  unmount_proc
+  rm "$root/usr/sbin/policy-rc.d"
+  add_machine_files
+  touch "$build/root-ready"
+}
+
+add_machine_files() {
+  # PID 1: the file systems programs expect, then the job of the share "job", then power off.
+  cat >"$root/sbin/corvane-init" <<'EOF'
 #!/bin/sh
-mount -t proc proc /proc
-mount -t sysfs sys /sys
-mount -t devtmpfs dev /dev
+# The initramfs hands over /proc, /sys and /dev already mounted.
+mountpoint -q /proc || mount -t proc proc /proc
+mountpoint -q /sys || mount -t sysfs sys /sys
+mountpoint -q /dev || mount -t devtmpfs dev /dev
 mkdir -p /dev/pts /dev/shm
 mount -t devpts devpts /dev/pts
 mount -t tmpfs tmpfs /dev/shm
@@ -93,11 +106,11 @@ mount -t 9p -o trans=virtio,version=9p2000.L,msize=512000,cache=none job /job
 sync
 echo o >/proc/sysrq-trigger
 EOF
-chmod +x "$root/sbin/corvane-init"
+  chmod +x "$root/sbin/corvane-init"
 
-# What every Wine program on the machine runs with; the prefix is copied to RAM for each boot.
-mkdir -p "$root/etc/corvane"
-cat >"$root/etc/corvane/wine.env" <<'EOF'
+  # What every Wine program on the machine runs with; the prefix is copied to RAM for each boot.
+  mkdir -p "$root/etc/corvane"
+  cat >"$root/etc/corvane/wine.env" <<'EOF'
 export WINEPREFIX=/tmp/wine-prefix
 export WINEARCH=win32
 export WINEDEBUG=-all
@@ -106,41 +119,46 @@ export LC_ALL=C.UTF-8
 export HOME=/root
 export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
 EOF
-
-mkdir -p "$work/image"
-cp "$root"/boot/vmlinuz-* "$work/image/vmlinuz"
-cp "$root"/boot/initrd.img-* "$work/image/initrd.img"
-
-step "ext4 image"
-mke2fs -q -t ext4 -L corvane -d "$root" "$work/image/disk.img" 6G
+}
 
 # The first boot makes the win32 prefix once (in RAM, four times faster than on the disk) and
 # keeps it in the image.
-step "first boot: the Wine prefix"
-mkdir -p "$work/job"
-cat >"$work/job/run" <<'EOF'
-set -eu
+make_image() {
+  rm -rf "$build/image" "$build/job"
+  mkdir -p "$build/image" "$build/job"
+  cp "$root"/boot/vmlinuz-* "$build/image/vmlinuz"
+  cp "$root"/boot/initrd.img-* "$build/image/initrd.img"
+  step "ext4 image"
+  mke2fs -q -t ext4 -L corvane -d "$root" "$build/image/disk.img" 6G >&2
+
+  step "first boot: the Wine prefix"
+  cat >"$build/job/run" <<'EOF'
 . /etc/corvane/wine.env
 Xvfb :1 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 export DISPLAY=:1
 wineboot -i
+echo "wineboot -i: $?"
 # Without a window manager Wine waits 2 s whenever a window closes, unless unmanaged.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f
 cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 wineserver -w
-mkdir -p /var/lib/corvane
-cp -a "$WINEPREFIX" /var/lib/corvane/wine-prefix
-echo 0 >/job/status
-EOF
-# shellcheck source=scripts/win32-qemu.sh
-. "$here/win32-qemu.sh"
-CORVANE_MACHINE_TIMEOUT=1800 boot_machine "$work/image" "$work/job" writable
-if [ "$(cat "$work/job/status" 2>/dev/null)" != 0 ]; then
-  echo "win32-image: the first boot did not make the Wine prefix:" >&2
-  tail -30 "$work/job/init.log" "$work/job/serial.log" >&2
-  exit 1
+if [ -f "$WINEPREFIX/system.reg" ] && [ -f "$WINEPREFIX/drive_c/windows/Fonts/tahoma.ttf" ]; then
+  mkdir -p /var/lib/corvane
+  cp -a "$WINEPREFIX" /var/lib/corvane/wine-prefix && echo 0 >/job/status
 fi
+EOF
+  # shellcheck source=scripts/win32-qemu.sh
+  . "$here/win32-qemu.sh"
+  CORVANE_MACHINE_TIMEOUT=1800 boot_machine "$build/image" "$build/job" writable || true
+  if [ "$(cat "$build/job/status" 2>/dev/null)" != 0 ]; then
+    echo "win32-image: the first boot did not make the Wine prefix:" >&2
+    fail "$build/job/init.log" "$build/job/serial.log"
+  fi
+}
 
-mv "$work/image" "$image"
+if [ ! -f "$build/root-ready" ]; then make_root; fi
+make_image
+mv "$build/image" "$image"
+rm -rf "$build"
 step "done: $image"
 echo "$image"
