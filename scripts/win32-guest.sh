@@ -3,7 +3,8 @@
 # status to the share /job.
 set -u
 mkdir -p "$checkout"
-mount -t 9p -o trans=virtio,version=9p2000.L,msize=512000,cache=none checkout "$checkout"
+# Through the page cache: uncached, Wine maps a large program's code partly as zeros.
+mount -t 9p -o trans=virtio,version=9p2000.L,msize=512000,cache=loose checkout "$checkout"
 
 . /etc/corvane/wine.env
 # A prefix in RAM starts programs several times faster than one on the emulated disk.

@@ -25,8 +25,11 @@ case "$workdir/" in
 esac
 
 job=$(mktemp -d)
+machine=""
 tails=()
+# An interrupted run takes its machine down with it.
 cleanup() {
+  if [ -n "$machine" ]; then kill "$machine" 2>/dev/null || true; fi
   if [ ${#tails[@]} -gt 0 ]; then kill "${tails[@]}" 2>/dev/null || true; fi
   rm -rf "$job"
 }
@@ -52,6 +55,7 @@ tail -n +1 -f --pid="$machine" "$job/stderr" >&2 &
 tails+=($!)
 machine_status=0
 wait "$machine" || machine_status=$?
+machine=""
 wait "${tails[@]}" || true
 tails=()
 
