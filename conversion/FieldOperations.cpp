@@ -37,31 +37,19 @@ struct TValueSpan {
     std::size_t End;
 };
 
-// The first end marker at or after a place, found once for a run of places that only grows.
-class TMarkerAhead {
-  public:
-    explicit TMarkerAhead(std::string_view record) : record_(record) {}
-
-    // The marker's place, or the record's size when none follows From.
-    std::size_t From(std::size_t from) {
-        if (!found_ || at_ < from) {
-            const std::size_t marker = FindTagFrom(record_, "<EOR>", from);
-            at_ = marker == std::string_view::npos ? record_.size() : marker;
-            found_ = true;
-        }
-        return at_;
+TValueSpan ValueSpanOf(std::string_view record, std::size_t tagIndex, const TFieldLength& length) {
+    const auto begin = static_cast<std::size_t>(length.ValueStart - 1);
+    const std::size_t end = begin + std::min(static_cast<std::size_t>(length.Length),
+                                             record.size() - std::min(begin, record.size()));
+    // Only a marker that starts before the value's end is in the way: the search goes no
+    // further, so taking many fields stays linear.
+    const std::size_t searched = std::min(record.size(), end + kEndOfRecord.size() - 1);
+    const std::size_t marker = FindTagFrom(record.substr(0, searched), kEndOfRecord, tagIndex);
+    if (marker == std::string_view::npos) {
+        return {std::min(begin, record.size()), end};
     }
-
-  private:
-    std::string_view record_;
-    std::size_t at_ = 0;
-    bool found_ = false;
-};
-
-TValueSpan ValueSpanOf(const TFieldLength& length, std::size_t tagIndex, TMarkerAhead& marker) {
-    const std::size_t limit = marker.From(tagIndex);
-    const std::size_t begin = std::min(static_cast<std::size_t>(length.ValueStart - 1), limit);
-    return {begin, begin + std::min(static_cast<std::size_t>(length.Length), limit - begin)};
+    const std::size_t limit = std::min(marker, end);
+    return {std::min(begin, limit), limit};
 }
 
 struct TLocatedField {
@@ -77,8 +65,7 @@ std::optional<TLocatedField> LocateField(std::string_view record, std::string_vi
     const TFieldLength length =
         ReadFieldLength(record, position, static_cast<std::ptrdiff_t>(tag.size()));
     const auto tagIndex = static_cast<std::size_t>(position - 1);
-    TMarkerAhead marker(record);
-    return TLocatedField{tagIndex, ValueSpanOf(length, tagIndex, marker)};
+    return TLocatedField{tagIndex, ValueSpanOf(record, tagIndex, length)};
 }
 
 // Puts a blank at Seam, where taking out a field joined the text around it, when the join
@@ -432,13 +419,11 @@ struct TGapRecord {
 bool TakeEveryField(std::string& record, std::string_view tag,
                     const std::function<void(std::string_view value)>& onValue) {
     TGapRecord gap{record};
-    // The text from gap.Next on stays in place, so a marker found there stays valid.
-    TMarkerAhead marker(record);
     bool tookAny = false;
     while ((tookAny && gap.MoveTagAcrossTheGap(tag)) || gap.KeepUpToTag(tag)) {
         const TFieldLength length = ReadFieldLength(record, static_cast<TextPosition>(gap.Next) + 1,
                                                     static_cast<std::ptrdiff_t>(tag.size()));
-        const TValueSpan span = ValueSpanOf(length, gap.Next, marker);
+        const TValueSpan span = ValueSpanOf(record, gap.Next, length);
         onValue(std::string_view(record).substr(span.Begin, span.End - span.Begin));
         gap.Next = span.End;
         gap.Joining = true;

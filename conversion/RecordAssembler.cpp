@@ -31,12 +31,14 @@ bool IsMarkerPart(std::string_view text, std::size_t from) {
 
 // How many characters of an end marker Text ends with, short of a whole one; 0 for none.
 std::size_t MarkerBegunAtEnd(std::string_view text) {
-    for (std::size_t size = std::min(text.size(), kEndOfRecord.size() - 1); size > 0; --size) {
-        if (IsMarkerPart(text.substr(text.size() - size), 0)) {
-            return size;
-        }
+    // Only the last "<" can begin one: no other character of the marker is a "<".
+    const std::size_t tail = std::min(text.size(), kEndOfRecord.size() - 1);
+    const std::size_t open = text.substr(text.size() - tail).rfind('<');
+    if (open == std::string_view::npos) {
+        return 0;
     }
-    return 0;
+    const std::size_t begun = tail - open;
+    return IsMarkerPart(text.substr(text.size() - begun), 0) ? begun : 0;
 }
 
 }  // namespace
@@ -65,23 +67,32 @@ void RecordAssembler::AddLine(std::string_view line, LineBreak lineBreak) {
         }
     }
     std::size_t open = FindNearby(line, i, '<');  // the first "<" at or after i
+    // Passes over a value to ValueEnd, with Open the first "<" at or after its start; a marker
+    // in it ends the record there. False when the rest of the line is then blank.
+    const auto passValue = [&](std::size_t valueEnd) {
+        i = valueEnd;
+        if (open >= valueEnd) {
+            return true;
+        }
+        const std::size_t marker = FindMarkerInValue(line, open, valueEnd);
+        if (marker != kNone) {
+            valueOwed_ = 0;
+            i = spanStart = EndRecord(line, spanStart, record_.size() + marker - spanStart,
+                                      marker + kEndOfRecord.size());
+            if (i == kNone) {
+                return false;
+            }
+        }
+        open = FindNearby(line, i, '<');
+        return true;
+    };
     while (i < line.size()) {
         if (valueOwed_ > 0) {
             const auto taken = static_cast<std::size_t>(
                 std::min<std::int64_t>(valueOwed_, static_cast<std::int64_t>(line.size() - i)));
             valueOwed_ -= static_cast<std::int64_t>(taken);
-            i += taken;
-            if (open < i) {
-                const std::size_t marker = FindMarkerInValue(line, open, i);
-                if (marker != kNone) {
-                    valueOwed_ = 0;
-                    i = spanStart = EndRecord(line, spanStart, record_.size() + marker - spanStart,
-                                              marker + kEndOfRecord.size());
-                    if (i == kNone) {
-                        return;
-                    }
-                }
-                open = FindNearby(line, i, '<');
+            if (!passValue(i + taken)) {
+                return;
             }
             continue;
         }
@@ -92,8 +103,18 @@ void RecordAssembler::AddLine(std::string_view line, LineBreak lineBreak) {
         if (const auto tag = AdifTagAt(line, i)) {
             AddField(*tag, record_.size() + i - spanStart);
             i += tag->Size;
-            valueOwed_ = tag->ValueLength;
-        } else if (IsEndOfRecordAt(line, i)) {
+            open = FindNearby(line, i, '<');
+            // A value that ends on this line is passed over at once.
+            if (tag->ValueLength <= static_cast<std::int64_t>(line.size() - i)) {
+                if (!passValue(i + static_cast<std::size_t>(tag->ValueLength))) {
+                    return;
+                }
+            } else {
+                valueOwed_ = tag->ValueLength;
+            }
+            continue;
+        }
+        if (IsEndOfRecordAt(line, i)) {
             i = spanStart =
                 EndRecord(line, spanStart, record_.size() + i - spanStart, i + kEndOfRecord.size());
             if (i == kNone) {
