@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "BatchPlan.h"
 #include "CommandLine.h"
 #include "ConsoleHost.h"
 #include "ConversionError.h"
@@ -41,6 +42,19 @@ void ConvertOne(const TCommandLine& commandLine, const std::string& source, Cons
     }
 }
 
+int ConvertAll(const TCommandLine& commandLine, const TConsole& console) {
+    ConsoleHost host(console.Output, console.Errors,
+                     console.ErrorsIsTerminal && !commandLine.Quiet ? console.TerminalColumns : 0);
+    for (const TPlannedSource& planned : PlanBatch(commandLine.Sources, commandLine.OutputPath)) {
+        if (planned.Refusal.empty()) {
+            ConvertOne(commandLine, planned.SourcePath, host);
+        } else {
+            host.ReportError(planned.Refusal);
+        }
+    }
+    return host.ReportedAnError() ? kExitRunFailed : kExitConverted;
+}
+
 }  // namespace
 
 int RunConvertProgram(const std::vector<std::string>& arguments, const TConsole& console) {
@@ -52,20 +66,20 @@ int RunConvertProgram(const std::vector<std::string>& arguments, const TConsole&
                        << "Try 'corvane-convert --help' for more information.\n";
         return kExitUsage;
     }
+    int exitCode = kExitConverted;
     if (commandLine.Help) {
         console.Output << kHelpText;
-        return kExitConverted;
-    }
-    if (commandLine.Version) {
+    } else if (commandLine.Version) {
         console.Output << kVersionText << '\n';
-        return kExitConverted;
+    } else {
+        exitCode = ConvertAll(commandLine, console);
     }
-    ConsoleHost host(console.Output, console.Errors,
-                     console.ErrorsIsTerminal && !commandLine.Quiet);
-    for (const std::string& source : commandLine.Sources) {
-        ConvertOne(commandLine, source, host);
+    // A summary that went nowhere (a full disk, a closed output) is no success.
+    if (!console.Output.flush()) {
+        console.Errors << "corvane-convert: cannot write to standard output\n";
+        return kExitRunFailed;
     }
-    return host.ReportedAnError() ? kExitRunFailed : kExitConverted;
+    return exitCode;
 }
 
 }  // namespace corvane::cli
