@@ -17,7 +17,9 @@ constexpr std::string_view kVersionText = "corvane-convert 2.0.0";
 constexpr std::string_view kHelpText =
     R"(Usage: corvane-convert [options] SOURCE...
 Converts MixW ADIF exports for import into DX4WIN. Each SOURCE is written
-beside itself as NAME_new.adi (NAME: the file name up to its first ".").
+beside itself as NAME_new.adi (NAME: the file name up to its first "."),
+unless that would replace a SOURCE or an earlier output of the run.
+SOURCE may hold the wildcards * and ?.
 
 Options:
   -c, --comment TEXT   comment for all QSOs, up to 40 characters
@@ -28,7 +30,7 @@ Options:
   -h, --help           show this help
       --version        show the version
 
-Exit status: 0 all converted, 1 a source failed, 2 bad command line.
+Exit status: 0 all converted, 1 a source failed or was left out, 2 bad command line.
 )";
 
 void ConvertOne(const TCommandLine& commandLine, const std::string& source, ConsoleHost& host) {

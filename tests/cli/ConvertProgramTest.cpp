@@ -12,6 +12,8 @@
 namespace corvane::cli {
 namespace {
 
+using test::CurrentFolder;
+using test::InFolder;
 using test::ReadBytes;
 using test::TempFolder;
 using test::WriteBytes;
@@ -34,21 +36,6 @@ Outcome RunProgram(const std::vector<std::string>& arguments, bool errorsIsTermi
         RunConvertProgram(arguments, {output, errors, errorsIsTerminal, terminalColumns});
     return {exitCode, output.str(), errors.str()};
 }
-
-// Makes Folder the current folder while it lives, so relative paths are tried as typed.
-class CurrentFolder {
-  public:
-    explicit CurrentFolder(const std::filesystem::path& folder)
-        : saved_(std::filesystem::current_path()) {
-        std::filesystem::current_path(folder);
-    }
-    CurrentFolder(const CurrentFolder&) = delete;
-    CurrentFolder& operator=(const CurrentFolder&) = delete;
-    ~CurrentFolder() { std::filesystem::current_path(saved_); }
-
-  private:
-    std::filesystem::path saved_;
-};
 
 class ConvertProgramTest : public testing::Test {
   protected:
@@ -183,7 +170,7 @@ TEST_F(ConvertProgramTest, FitsTheProgressBarToTheTerminal) {
 }
 
 // Batch runs whose outputs collide with their own sources or with each other. Paths are
-// relative to the case's folder; "%" stands for that folder's absolute path.
+// relative to the case's folder; "%" stands for that folder's absolute path and a separator.
 struct BatchCase {
     std::string title;
     std::map<std::string, std::string> files;  // name -> bytes before the run
@@ -192,14 +179,6 @@ struct BatchCase {
     std::string output;
     std::map<std::string, std::string> converted;  // output name -> the source it converts
 };
-
-std::string InFolder(const std::string& text, const TempFolder& folder) {
-    std::string result;
-    for (const char c : text) {
-        result += c == '%' ? folder.Path().string() : std::string(1, c);
-    }
-    return result;
-}
 
 std::vector<BatchCase> BatchCases() {
     return {
@@ -233,8 +212,8 @@ std::vector<BatchCase> BatchCases() {
          {}},
         {"absolute and relative paths of one file",
          {{"a.adi", kLog}, {"a_new.adi", kOtherLog}},
-         {"%/a.adi", "a_new.adi"},
-         "corvane-convert: \"%/a.adi\" not converted: its output \"%/a_new.adi\" would "
+         {"%a.adi", "a_new.adi"},
+         "corvane-convert: \"%a.adi\" not converted: its output \"%a_new.adi\" would "
          "replace the source \"a_new.adi\".\n",
          "Number of records: 1\nOutput file: a_new_new.adi\n",
          {{"a_new_new.adi", "a_new.adi"}}},

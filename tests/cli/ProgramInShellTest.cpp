@@ -30,15 +30,6 @@ struct ShellOutcome {
     std::string output, errors;  // without CRs: Windows writes text with CR LF
 };
 
-// "%" in Command stands for Folder's absolute path.
-std::string InFolder(const std::string& command, const TempFolder& folder) {
-    std::string result;
-    for (const char c : command) {
-        result += c == '%' ? folder.File("") : std::string(1, c);
-    }
-    return result;
-}
-
 #ifdef _WIN32
 std::string WithoutCarriageReturns(std::string text) {
     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());

@@ -10,32 +10,22 @@
 namespace corvane::cli {
 namespace {
 
+using test::CurrentFolder;
+using test::InFolder;
 using test::TempFolder;
 using test::WriteBytes;
 
-// "%" stands for the folder's absolute path with its separator.
-std::string InFolder(const std::string& path, const TempFolder& folder) {
-    std::string result;
-    for (const char c : path) {
-        result += c == '%' ? folder.File("") : std::string(1, c);
-    }
-    return result;
-}
-
 class SourcePathsTest : public testing::Test {
   protected:
-    SourcePathsTest() : saved_(std::filesystem::current_path()) {
-        std::filesystem::current_path(folder_.Path());
+    SourcePathsTest() {
         std::filesystem::create_directory(folder_.Path() / "sub");
         for (const char* name : {"a.adi", "b.ADI", "c.txt", "\xCE\xA9mega.adi", "sub/d.adi"}) {
             WriteBytes(folder_.File(name), "<EOH>\r\n");
         }
         std::filesystem::create_directory(folder_.Path() / "folder.adi");
     }
-    ~SourcePathsTest() override { std::filesystem::current_path(saved_); }
-
     TempFolder folder_;
-    std::filesystem::path saved_;
+    CurrentFolder current_{folder_.Path()};
 };
 
 TEST_F(SourcePathsTest, ComparesPathsAsTheFileSystemDoes) {
