@@ -16,8 +16,9 @@ namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
 
-bool IsBlank(std::string_view text) {
-    return text.find_first_not_of(" \t") == std::string_view::npos;
+// Whether Text holds only blanks and tabs from From on.
+bool IsBlankFrom(std::string_view text, std::size_t from) {
+    return text.find_first_not_of(" \t", from) == std::string_view::npos;
 }
 
 // Whether Text is the part of the end marker from its character From on, or the start of that
@@ -32,13 +33,14 @@ bool IsMarkerPart(std::string_view text, std::size_t from) {
 // How many characters of an end marker Text ends with, short of a whole one; 0 for none.
 std::size_t MarkerBegunAtEnd(std::string_view text) {
     // Only the last "<" can begin one: no other character of the marker is a "<".
-    const std::size_t tail = std::min(text.size(), kEndOfRecord.size() - 1);
-    const std::size_t open = text.substr(text.size() - tail).rfind('<');
-    if (open == std::string_view::npos) {
-        return 0;
+    const std::size_t tailStart = text.size() - std::min(text.size(), kEndOfRecord.size() - 1);
+    for (std::size_t at = text.size(); at > tailStart;) {
+        if (text[--at] == '<') {
+            const std::size_t begun = text.size() - at;
+            return IsMarkerPart(std::string_view(text.data() + at, begun), 0) ? begun : 0;
+        }
     }
-    const std::size_t begun = tail - open;
-    return IsMarkerPart(text.substr(text.size() - begun), 0) ? begun : 0;
+    return 0;
 }
 
 }  // namespace
@@ -162,9 +164,9 @@ void RecordAssembler::AddField(const TAdifTag& tag, std::size_t begin) {
 std::size_t RecordAssembler::EndRecord(std::string_view line, std::size_t spanStart,
                                        std::size_t markerOffset, std::size_t markerEnd) {
     layout_.Marker = markerOffset;
-    const bool restIsBlank = IsBlank(line.substr(markerEnd));
+    const bool restIsBlank = IsBlankFrom(line, markerEnd);
     const std::size_t recordEnd = restIsBlank ? line.size() : markerEnd;
-    record_.append(line.substr(spanStart, recordEnd - spanStart));
+    record_.append(line.data() + spanStart, recordEnd - spanStart);
     CompleteRecord();
     return restIsBlank ? kNone : recordEnd;
 }
