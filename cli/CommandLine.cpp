@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "LogCodePage.h"
+#include "SourcePaths.h"
 
 namespace corvane::cli {
 
@@ -52,6 +53,19 @@ TCalendarDate DateOption(const std::string& option, const std::string& value) {
     return *date;
 }
 
+std::string CommentOption(const std::string& typed) {
+    if (CommentLength(typed) > kLongestComment) {
+        throw UsageError("the comment holds more than 40 characters");
+    }
+    return CommentInLogCodePage(typed);
+}
+
+// YYYY-MM-DD, as the help shows dates.
+std::string ReadableDate(const TCalendarDate& date) {
+    const std::string text = DateText(date);
+    return text.substr(0, 4) + "-" + text.substr(4, 2) + "-" + text.substr(6, 2);
+}
+
 // Splits "--name=value" and "-xvalue" into the option and its attached value.
 std::pair<std::string, std::optional<std::string>> SplitAttachedValue(const std::string& argument) {
     if (argument.starts_with("--")) {
@@ -78,13 +92,16 @@ void ApplyOption(TCommandLine& commandLine, const std::string& argument, Argumen
         }
     };
     if (option == "-c" || option == "--comment") {
-        commandLine.Comment = CommentInLogCodePage(value());
+        commandLine.Comment = CommentOption(value());
     } else if (option == "--from") {
         commandLine.From = DateOption(option, value());
     } else if (option == "--to") {
         commandLine.To = DateOption(option, value());
     } else if (option == "-o" || option == "--output") {
         commandLine.OutputPath = value();
+        if (commandLine.OutputPath.empty()) {
+            throw UsageError("option " + option + " needs a file name");
+        }
     } else if (option == "-q" || option == "--quiet") {
         noValue();
         commandLine.Quiet = true;
@@ -106,8 +123,10 @@ void CheckCombination(const TCommandLine& commandLine) {
     if (commandLine.Sources.empty()) {
         throw UsageError("no source file given");
     }
-    if (commandLine.Comment.size() > kLongestComment) {
-        throw UsageError("the comment holds more than 40 characters");
+    if (commandLine.From && commandLine.To &&
+        DateText(*commandLine.From) > DateText(*commandLine.To)) {
+        throw UsageError("--from " + ReadableDate(*commandLine.From) + " is later than --to " +
+                         ReadableDate(*commandLine.To));
     }
     if (!commandLine.OutputPath.empty() && commandLine.Sources.size() > 1) {
         throw UsageError("option --output goes with one source file only");
@@ -130,6 +149,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             commandLine.Sources.push_back(argument);
         }
     }
+    commandLine.Sources = ExpandSourcePatterns(commandLine.Sources);
     CheckCombination(commandLine);
     return commandLine;
 }

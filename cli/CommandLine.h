@@ -27,7 +27,8 @@ class UsageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Arguments without the program name. Fails with UsageError.
+// Arguments without the program name; SOURCE wildcards expanded as the platform's programs do.
+// Fails with UsageError.
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // YYYY-MM-DD or YYYYMMDD naming a real calendar date.

@@ -8,16 +8,26 @@ namespace corvane::cli {
 
 namespace {
 constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
-constexpr int kBarWidth = 40;
+constexpr int kWidestBar = 40;
+constexpr int kNarrowestBar = 10;
+// "[", "] ", "100%" and the last column, which is left empty: a character there makes some
+// terminals wrap the line, and every redraw would leave one behind.
+constexpr int kColumnsBesideBar = 8;
 constexpr std::string_view kProgramName = "corvane-convert";
+
+int BarWidthFor(int columns) {
+    const int width = std::min(kWidestBar, columns - kColumnsBesideBar);
+    return width >= kNarrowestBar ? width : 0;
+}
+
 }  // namespace
 
-ConsoleHost::ConsoleHost(std::ostream& output, std::ostream& errors, bool showProgress)
-    : output_(output), errors_(errors), showProgress_(showProgress) {}
+ConsoleHost::ConsoleHost(std::ostream& output, std::ostream& errors, int progressColumns)
+    : output_(output), errors_(errors), barWidth_(BarWidthFor(progressColumns)) {}
 
 void ConsoleHost::MakeProgressBar(std::int64_t lineCount) {
     lineCount_ = lineCount;
-    barShown_ = showProgress_;
+    barShown_ = ShowsProgress();
     lastDrawn_ = {};
     if (barShown_) {
         DrawBar(0);
@@ -38,8 +48,9 @@ void ConsoleHost::SetProgressPosition(std::int64_t linesRead) {
 void ConsoleHost::DrawBar(std::int64_t linesRead) {
     const std::int64_t percent =
         lineCount_ > 0 ? std::clamp<std::int64_t>(linesRead * 100 / lineCount_, 0, 100) : 100;
-    const auto filled = static_cast<std::size_t>(percent * kBarWidth / 100);
-    errors_ << "\r[" << std::string(filled, '#') << std::string(kBarWidth - filled, '.') << "] "
+    const auto width = static_cast<std::size_t>(barWidth_);
+    const auto filled = static_cast<std::size_t>(percent) * width / 100;
+    errors_ << "\r[" << std::string(filled, '#') << std::string(width - filled, '.') << "] "
             << percent << "%" << std::flush;
 }
 
@@ -48,7 +59,8 @@ void ConsoleHost::HideProgressBar() noexcept {
         return;
     }
     barShown_ = false;
-    errors_ << "\r" << std::string(kBarWidth + 8, ' ') << "\r" << std::flush;
+    errors_ << "\r" << std::string(static_cast<std::size_t>(barWidth_ + kColumnsBesideBar - 1), ' ')
+            << "\r" << std::flush;
 }
 
 void ConsoleHost::ShowErrorMessage(const std::string& text) {

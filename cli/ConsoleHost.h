@@ -10,10 +10,11 @@ namespace corvane::cli {
 
 class ConsoleHost : public ConversionHost {
   public:
-    // ShowProgress: draw a one-line bar on Errors (a terminal).
-    ConsoleHost(std::ostream& output, std::ostream& errors, bool showProgress);
+    // ProgressColumns: the width of the terminal that Errors is, to draw a one-line bar in;
+    // 0 when Errors is no terminal or no bar is wanted.
+    ConsoleHost(std::ostream& output, std::ostream& errors, int progressColumns);
 
-    bool ShowsProgress() const override { return showProgress_; }
+    bool ShowsProgress() const override { return barWidth_ > 0; }
     void MakeProgressBar(std::int64_t lineCount) override;
     void SetProgressPosition(std::int64_t linesRead) override;
     void HideProgressBar() noexcept override;
@@ -30,7 +31,7 @@ class ConsoleHost : public ConversionHost {
 
     std::ostream& output_;
     std::ostream& errors_;
-    bool showProgress_;
+    int barWidth_;  // the #s and dots between the brackets; 0: no bar
     bool barShown_ = false;
     bool reportedAnError_ = false;
     std::int64_t lineCount_ = 0;

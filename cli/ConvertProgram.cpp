@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "BatchPlan.h"
 #include "CommandLine.h"
 #include "ConsoleHost.h"
 #include "ConversionError.h"
@@ -16,7 +17,9 @@ constexpr std::string_view kVersionText = "corvane-convert 2.0.0";
 constexpr std::string_view kHelpText =
     R"(Usage: corvane-convert [options] SOURCE...
 Converts MixW ADIF exports for import into DX4WIN. Each SOURCE is written
-beside itself as NAME_new.adi (NAME: the file name up to its first ".").
+beside itself as NAME_new.adi (NAME: the file name up to its first "."),
+unless that would replace a SOURCE or an earlier output of the run.
+SOURCE may hold the wildcards * and ?.
 
 Options:
   -c, --comment TEXT   comment for all QSOs, up to 40 characters
@@ -27,7 +30,7 @@ Options:
   -h, --help           show this help
       --version        show the version
 
-Exit status: 0 all converted, 1 a source failed, 2 bad command line.
+Exit status: 0 all converted, 1 a source failed or was left out, 2 bad command line.
 )";
 
 void ConvertOne(const TCommandLine& commandLine, const std::string& source, ConsoleHost& host) {
@@ -41,6 +44,19 @@ void ConvertOne(const TCommandLine& commandLine, const std::string& source, Cons
     }
 }
 
+int ConvertAll(const TCommandLine& commandLine, const TConsole& console) {
+    ConsoleHost host(console.Output, console.Errors,
+                     console.ErrorsIsTerminal && !commandLine.Quiet ? console.TerminalColumns : 0);
+    for (const TPlannedSource& planned : PlanBatch(commandLine.Sources, commandLine.OutputPath)) {
+        if (planned.Refusal.empty()) {
+            ConvertOne(commandLine, planned.SourcePath, host);
+        } else {
+            host.ReportError(planned.Refusal);
+        }
+    }
+    return host.ReportedAnError() ? kExitRunFailed : kExitConverted;
+}
+
 }  // namespace
 
 int RunConvertProgram(const std::vector<std::string>& arguments, const TConsole& console) {
@@ -52,20 +68,20 @@ int RunConvertProgram(const std::vector<std::string>& arguments, const TConsole&
                        << "Try 'corvane-convert --help' for more information.\n";
         return kExitUsage;
     }
+    int exitCode = kExitConverted;
     if (commandLine.Help) {
         console.Output << kHelpText;
-        return kExitConverted;
-    }
-    if (commandLine.Version) {
+    } else if (commandLine.Version) {
         console.Output << kVersionText << '\n';
-        return kExitConverted;
+    } else {
+        exitCode = ConvertAll(commandLine, console);
     }
-    ConsoleHost host(console.Output, console.Errors,
-                     console.ErrorsIsTerminal && !commandLine.Quiet);
-    for (const std::string& source : commandLine.Sources) {
-        ConvertOne(commandLine, source, host);
+    // A summary that went nowhere (a full disk, a closed output) is no success.
+    if (!console.Output.flush()) {
+        console.Errors << "corvane-convert: cannot write to standard output\n";
+        return kExitRunFailed;
     }
-    return host.ReportedAnError() ? kExitRunFailed : kExitConverted;
+    return exitCode;
 }
 
 }  // namespace corvane::cli

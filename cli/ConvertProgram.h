@@ -15,6 +15,7 @@ struct TConsole {
     std::ostream& Output;
     std::ostream& Errors;
     bool ErrorsIsTerminal = false;
+    int TerminalColumns = 80;  // the width of that terminal
 };
 
 // Arguments without the program name; Comment bytes as they go into the log.

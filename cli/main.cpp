@@ -25,6 +25,15 @@ class Utf8ConsoleOutput {
     UINT saved_;
 };
 
+// The width of the console window that standard error shows in; 0 when it is none.
+int ErrorConsoleColumns() {
+    CONSOLE_SCREEN_BUFFER_INFO console;
+    if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &console)) {
+        return 0;
+    }
+    return console.srWindow.Right - console.srWindow.Left + 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -35,14 +44,30 @@ int wmain(int argc, wchar_t** argv) {
         arguments.push_back(corvane::TextInCodePage(argv[i], CP_UTF8));
     }
     const bool errorsIsTerminal = _isatty(_fileno(stderr)) != 0;
-    return corvane::cli::RunConvertProgram(arguments, {std::cout, std::cerr, errorsIsTerminal});
+    return corvane::cli::RunConvertProgram(
+        arguments, {std::cout, std::cerr, errorsIsTerminal, ErrorConsoleColumns()});
 }
 #else
+#include <sys/ioctl.h>
 #include <unistd.h>
+
+namespace {
+
+// The width of the terminal that standard error shows in; 80 when the terminal does not say.
+int ErrorTerminalColumns() {
+    winsize size{};
+    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) {
+        return 80;
+    }
+    return size.ws_col;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const bool errorsIsTerminal = isatty(STDERR_FILENO) != 0;
-    return corvane::cli::RunConvertProgram(arguments, {std::cout, std::cerr, errorsIsTerminal});
+    return corvane::cli::RunConvertProgram(
+        arguments, {std::cout, std::cerr, errorsIsTerminal, ErrorTerminalColumns()});
 }
 #endif

@@ -92,7 +92,8 @@ inline unsigned DigitValue(char c) {
 // The tag standing whole in Text at At (a "<"): a name of characters other than ":", "<" and
 // ">", a ":", digits, optionally ":" and a type of such characters, then ">". Defined here to
 // be inlined into the scanners: it runs for every "<" of every record.
-inline std::optional<TAdifTag> AdifTagAt(std::string_view text, std::size_t at) {
+[[gnu::always_inline]] inline std::optional<TAdifTag> AdifTagAt(std::string_view text,
+                                                                std::size_t at) {
     using namespace adif_tag_detail;
     const char* const begin = text.data();
     const char* const end = begin + text.size();

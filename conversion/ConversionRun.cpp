@@ -115,8 +115,7 @@ void RunConversion(const TConversionSettings& settings, ConversionHost& host) {
         host.ShowErrorMessage("No source file set!");
         return;
     }
-    const TOutputNames names = settings.OutputPath.empty() ? DerivedOutputNames(settings.SourcePath)
-                                                           : ChosenOutputNames(settings.OutputPath);
+    const TOutputNames names = OutputNamesFor(settings.SourcePath, settings.OutputPath);
     if (!IsExistingFile(settings.SourcePath)) {
         host.ShowErrorMessage("\"" + settings.SourcePath + "\" file not found.");
         return;

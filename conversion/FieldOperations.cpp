@@ -6,6 +6,7 @@
 #include <bit>
 #include <charconv>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -15,6 +16,7 @@
 #include <immintrin.h>
 #endif
 
+#include "AdifTag.h"
 #include "ConversionError.h"
 #include "WordBytes.h"
 
@@ -27,9 +29,32 @@ bool IsPlainDigits(std::string_view text) {
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// Where the value of a field lies: from its start, as many characters as its length says, but
+// never past the record's end nor into the first end marker after its tag, so that no field
+// read or taken out reaches into the marker, whatever its length or a lost ">" claims.
+struct TValueSpan {
+    std::size_t Begin;
+    std::size_t End;
+};
+
+TValueSpan ValueSpanOf(std::string_view record, std::size_t tagIndex, const TFieldLength& length) {
+    const auto begin = static_cast<std::size_t>(length.ValueStart - 1);
+    const std::size_t end = begin + std::min(static_cast<std::size_t>(length.Length),
+                                             record.size() - std::min(begin, record.size()));
+    // Only a marker that starts before the value's end is in the way: the search goes no
+    // further, so taking many fields stays linear.
+    const std::size_t searched = std::min(record.size(), end + kEndOfRecord.size() - 1);
+    const std::size_t marker = FindTagFrom(record.substr(0, searched), kEndOfRecord, tagIndex);
+    if (marker == std::string_view::npos) {
+        return {std::min(begin, record.size()), end};
+    }
+    const std::size_t limit = std::min(marker, end);
+    return {std::min(begin, limit), limit};
+}
+
 struct TLocatedField {
-    TextPosition TagPosition;
-    TFieldLength Length;
+    std::size_t TagIndex;
+    TValueSpan Value;
 };
 
 std::optional<TLocatedField> LocateField(std::string_view record, std::string_view tag) {
@@ -37,8 +62,21 @@ std::optional<TLocatedField> LocateField(std::string_view record, std::string_vi
     if (position == 0) {
         return std::nullopt;
     }
-    return TLocatedField{
-        position, ReadFieldLength(record, position, static_cast<std::ptrdiff_t>(tag.size()))};
+    const TFieldLength length =
+        ReadFieldLength(record, position, static_cast<std::ptrdiff_t>(tag.size()));
+    const auto tagIndex = static_cast<std::size_t>(position - 1);
+    return TLocatedField{tagIndex, ValueSpanOf(record, tagIndex, length)};
+}
+
+// Puts a blank at Seam, where taking out a field joined the text around it, when the join
+// forms an end marker: the record would otherwise gain a second end there.
+void SeparateJoinedMarker(std::string& record, std::size_t seam) {
+    for (std::size_t start = seam > 4 ? seam - 4 : 0; start < seam; ++start) {
+        if (IsEndOfRecordAt(record, start)) {
+            record.insert(seam, 1, ' ');
+            return;
+        }
+    }
 }
 
 // A letter, in either case, with an anchor character a fixed number of places after it.
@@ -302,7 +340,7 @@ std::optional<std::string> ReadField(std::string_view record, std::string_view t
     if (!field) {
         return std::nullopt;
     }
-    return TextCopy(record, field->Length.ValueStart, field->Length.Length);
+    return std::string(record.substr(field->Value.Begin, field->Value.End - field->Value.Begin));
 }
 
 std::optional<std::string> TakeField(std::string& record, std::string_view tag) {
@@ -310,11 +348,9 @@ std::optional<std::string> TakeField(std::string& record, std::string_view tag) 
     if (!field) {
         return std::nullopt;
     }
-    std::string value = TextCopy(record, field->Length.ValueStart, field->Length.Length);
-    // The value is what the record holds of it, so this cannot overflow however long it claims.
-    const auto valueLength = static_cast<std::ptrdiff_t>(value.size());
-    TextDelete(record, field->TagPosition,
-               field->Length.ValueStart - field->TagPosition + valueLength);
+    std::string value(record, field->Value.Begin, field->Value.End - field->Value.Begin);
+    record.erase(field->TagIndex, field->Value.End - field->TagIndex);
+    SeparateJoinedMarker(record, field->TagIndex);
     return value;
 }
 
@@ -326,6 +362,10 @@ struct TGapRecord {
     std::string& Text;
     std::size_t Kept = 0;
     std::size_t Next = 0;
+    // Where kept text was joined to kept text after a field taken out, in order; and whether
+    // the next text kept makes such a join.
+    std::vector<std::size_t> Seams;
+    bool Joining = false;
 
     // A tag that starts in the last kept characters and runs on into the rest, moved whole
     // into the rest; gives whether there was one.
@@ -343,6 +383,9 @@ struct TGapRecord {
         std::memmove(Text.data() + Next - moved, Text.data() + Kept - moved, moved);
         Kept -= moved;
         Next -= moved;
+        while (!Seams.empty() && Seams.back() > Kept) {
+            Seams.pop_back();
+        }
         return true;
     }
 
@@ -350,13 +393,25 @@ struct TGapRecord {
     bool KeepUpToTag(std::string_view tag) {
         const std::size_t found = FindTagFrom(Text, tag, Next);
         const std::size_t end = found == std::string_view::npos ? Text.size() : found;
+        if (Joining && end > Next) {
+            if (Seams.empty() || Seams.back() != Kept) {
+                Seams.push_back(Kept);
+            }
+            Joining = false;
+        }
         std::memmove(Text.data() + Kept, Text.data() + Next, end - Next);
         Kept += end - Next;
         Next = end;
         return found != std::string_view::npos;
     }
 
-    void CloseTheGap() { Text.erase(Kept, Next - Kept); }
+    void CloseTheGap() {
+        Text.erase(Kept, Next - Kept);
+        // From the last, so that a blank put in moves no seam still to look at.
+        for (auto seam = Seams.rbegin(); seam != Seams.rend(); ++seam) {
+            SeparateJoinedMarker(Text, *seam);
+        }
+    }
 };
 
 }  // namespace
@@ -368,12 +423,10 @@ bool TakeEveryField(std::string& record, std::string_view tag,
     while ((tookAny && gap.MoveTagAcrossTheGap(tag)) || gap.KeepUpToTag(tag)) {
         const TFieldLength length = ReadFieldLength(record, static_cast<TextPosition>(gap.Next) + 1,
                                                     static_cast<std::ptrdiff_t>(tag.size()));
-        // The value starts at most just past the end, and is what the record holds of it.
-        const auto valueStart = static_cast<std::size_t>(length.ValueStart - 1);
-        const std::string_view value =
-            std::string_view(record).substr(valueStart, static_cast<std::size_t>(length.Length));
-        onValue(value);
-        gap.Next = valueStart + value.size();
+        const TValueSpan span = ValueSpanOf(record, gap.Next, length);
+        onValue(std::string_view(record).substr(span.Begin, span.End - span.Begin));
+        gap.Next = span.End;
+        gap.Joining = true;
         tookAny = true;
     }
     gap.CloseTheGap();

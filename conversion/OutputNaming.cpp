@@ -40,4 +40,9 @@ TOutputNames ChosenOutputNames(std::string_view outputPath) {
                         std::string(outputPath.substr(FileNameStart(outputPath)))};
 }
 
+TOutputNames OutputNamesFor(std::string_view sourcePath, std::string_view chosenOutputPath) {
+    return chosenOutputPath.empty() ? DerivedOutputNames(sourcePath)
+                                    : ChosenOutputNames(chosenOutputPath);
+}
+
 }  // namespace corvane

@@ -15,5 +15,7 @@ struct TOutputNames {
 TOutputNames DerivedOutputNames(std::string_view sourcePath);
 // An output path the user chose.
 TOutputNames ChosenOutputNames(std::string_view outputPath);
+// The chosen output when there is one (not empty), else the name derived from the source.
+TOutputNames OutputNamesFor(std::string_view sourcePath, std::string_view chosenOutputPath);
 
 }  // namespace corvane

@@ -3,17 +3,44 @@
 
 #include <algorithm>
 #include <climits>
-#include <optional>
+#include <utility>
 
 #include "AdifTag.h"
 #include "NearbyByte.h"
+#include "ValueCut.h"
+#include "WellFormedRecord.h"
 
 namespace corvane {
 
 namespace {
 
-bool IsBlank(std::string_view text) {
-    return text.find_first_not_of(" \t") == std::string_view::npos;
+constexpr std::size_t kNone = std::string_view::npos;
+
+// Whether Text holds only blanks and tabs from From on.
+bool IsBlankFrom(std::string_view text, std::size_t from) {
+    return text.find_first_not_of(" \t", from) == std::string_view::npos;
+}
+
+// Whether Text is the part of the end marker from its character From on, or the start of that
+// part, letters in any case.
+bool IsMarkerPart(std::string_view text, std::size_t from) {
+    const std::string_view part = kEndOfRecord.substr(from);
+    return text.size() <= part.size() &&
+           std::equal(text.begin(), text.end(), part.begin(),
+                      [](char c, char capital) { return UpperAscii(c) == capital; });
+}
+
+// How many characters of an end marker Text ends with, short of a whole one; 0 for none.
+std::size_t MarkerBegunAtEnd(std::string_view text) {
+    // Only the last "<" can begin one: no other character of the marker is a "<".
+    const std::size_t tailStart = text.size() - std::min(text.size(), kEndOfRecord.size() - 1);
+    for (std::size_t at = text.size(); at > tailStart;) {
+        if (text[--at] == '<') {
+            const std::size_t begun = text.size() - at;
+            return IsMarkerPart(std::string_view(text.data() + at, begun), 0) ? begun : 0;
+        }
+    }
+    return 0;
 }
 
 }  // namespace
@@ -24,50 +51,75 @@ void RecordAssembler::AddLine(std::string_view line, LineBreak lineBreak) {
     // record_.size() + I - spanStart in the record.
     std::size_t spanStart = 0;
     std::size_t i = 0;
-    std::size_t open = FindNearby(line, 0, '<');  // the first "<" at or after i
+    if (markerBegun_ != 0) {
+        // The lines before ended in the start of a marker, and their breaks were dropped.
+        const std::size_t begun = std::exchange(markerBegun_, 0);
+        const std::size_t missing = kEndOfRecord.size() - begun;
+        const std::string_view start = line.substr(0, missing);
+        if (IsMarkerPart(start, begun)) {
+            if (start.size() < missing) {
+                record_.append(line);
+                markerBegun_ = begun + line.size();
+                return;
+            }
+            i = spanStart = EndRecord(line, 0, record_.size() - begun, missing);
+            if (i == kNone) {
+                return;
+            }
+        }
+    }
+    std::size_t open = FindNearby(line, i, '<');  // the first "<" at or after i
+    // Passes over a value to ValueEnd, with Open the first "<" at or after its start; a marker
+    // in it ends the record there. False when the rest of the line is then blank.
+    const auto passValue = [&](std::size_t valueEnd) {
+        i = valueEnd;
+        if (open >= valueEnd) {
+            return true;
+        }
+        const std::size_t marker = FindMarkerInValue(line, open, valueEnd);
+        if (marker != kNone) {
+            valueOwed_ = 0;
+            i = spanStart = EndRecord(line, spanStart, record_.size() + marker - spanStart,
+                                      marker + kEndOfRecord.size());
+            if (i == kNone) {
+                return false;
+            }
+        }
+        open = FindNearby(line, i, '<');
+        return true;
+    };
     while (i < line.size()) {
         if (valueOwed_ > 0) {
             const auto taken = static_cast<std::size_t>(
                 std::min<std::int64_t>(valueOwed_, static_cast<std::int64_t>(line.size() - i)));
             valueOwed_ -= static_cast<std::int64_t>(taken);
-            i += taken;
-            if (open < i) {  // inside the value
-                layout_.WellFormed = false;
-                open = FindNearby(line, i, '<');
+            if (!passValue(i + taken)) {
+                return;
             }
             continue;
         }
-        if (open == std::string_view::npos) {
+        if (open == kNone) {
             break;
         }
         i = open;
         if (const auto tag = AdifTagAt(line, i)) {
             AddField(*tag, record_.size() + i - spanStart);
             i += tag->Size;
-            // A value that ends on this line is passed over at once, with the "<" after it.
-            const std::size_t rest = line.size() - i;
-            if (tag->ValueLength <= static_cast<std::int64_t>(rest)) {
-                const std::size_t valueEnd = i + static_cast<std::size_t>(tag->ValueLength);
-                open = FindNearby(line, i, '<');
-                if (open < valueEnd) {  // inside the value
-                    layout_.WellFormed = false;
-                    open = FindNearby(line, valueEnd, '<');
+            open = FindNearby(line, i, '<');
+            // A value that ends on this line is passed over at once.
+            if (tag->ValueLength <= static_cast<std::int64_t>(line.size() - i)) {
+                if (!passValue(i + static_cast<std::size_t>(tag->ValueLength))) {
+                    return;
                 }
-                i = valueEnd;
-                continue;
+            } else {
+                valueOwed_ = tag->ValueLength;
             }
-            valueOwed_ = tag->ValueLength;
-        } else if (IsEndOfRecordAt(line, i)) {
-            layout_.Marker = record_.size() + i - spanStart;
-            i += kEndOfRecord.size();
-            const bool restIsBlank = IsBlank(line.substr(i));
-            if (restIsBlank) {
-                i = line.size();
-            }
-            record_.append(line.substr(spanStart, i - spanStart));
-            spanStart = i;
-            CompleteRecord();
-            if (restIsBlank) {
+            continue;
+        }
+        if (IsEndOfRecordAt(line, i)) {
+            i = spanStart =
+                EndRecord(line, spanStart, record_.size() + i - spanStart, i + kEndOfRecord.size());
+            if (i == kNone) {
                 return;
             }
         } else {
@@ -83,12 +135,15 @@ void RecordAssembler::AddLine(std::string_view line, LineBreak lineBreak) {
             std::min<std::int64_t>(valueOwed_, static_cast<std::int64_t>(breakText.size())));
         record_.append(breakText.substr(0, kept));
         valueOwed_ -= static_cast<std::int64_t>(kept);
+    } else {
+        markerBegun_ = MarkerBegunAtEnd(record_);
     }
 }
 
 void RecordAssembler::Finish() {
-    // Blanks and tabs after the last end marker are no record.
-    if (!IsBlank(record_)) {
+    // What follows the last marker is no QSO unless it holds a field: blank lines, the NUL
+    // bytes of a padded file or a closing remark are dropped.
+    if (record_.find('<') != std::string::npos) {
         layout_.WellFormed = false;
         onRecord_(record_, layout_);
     }
@@ -106,7 +161,34 @@ void RecordAssembler::AddField(const TAdifTag& tag, std::size_t begin) {
                                           valueBegin + static_cast<std::size_t>(tag.ValueLength));
 }
 
+std::size_t RecordAssembler::EndRecord(std::string_view line, std::size_t spanStart,
+                                       std::size_t markerOffset, std::size_t markerEnd) {
+    layout_.Marker = markerOffset;
+    const bool restIsBlank = IsBlankFrom(line, markerEnd);
+    const std::size_t recordEnd = restIsBlank ? line.size() : markerEnd;
+    record_.append(line.data() + spanStart, recordEnd - spanStart);
+    CompleteRecord();
+    return restIsBlank ? kNone : recordEnd;
+}
+
+std::size_t RecordAssembler::FindMarkerInValue(std::string_view line, std::size_t from,
+                                               std::size_t valueEnd) {
+    // The fields alone no longer tell the record: a "<" lies in a value, or a marker cuts it.
+    layout_.WellFormed = false;
+    for (std::size_t open = from; open < valueEnd; open = line.find('<', open + 1)) {
+        if (IsEndOfRecordAt(line, open)) {
+            return open;
+        }
+    }
+    return kNone;
+}
+
 void RecordAssembler::CompleteRecord() {
+    // A marker may cut the value of a field, also of one whose tag lines cut in two: the
+    // value is mended before any rewriting reads it, and the record may then be well formed.
+    if (!layout_.WellFormed && CutValueAtMarker(record_, layout_.Marker)) {
+        ParseRecordLayout(record_, layout_);
+    }
     onRecord_(record_, layout_);
     StartRecord();
 }
@@ -116,6 +198,7 @@ void RecordAssembler::StartRecord() {
     layout_.ClearFields();
     layout_.WellFormed = true;
     valueOwed_ = 0;
+    markerBegun_ = 0;
 }
 
 }  // namespace corvane

@@ -1,6 +1,7 @@
 // The whole run over any source bytes, through the real files: the source stays as it was,
-// the bar is hidden whenever it was made, the output starts with the source's header, and a
-// summary counts no more records than the output holds lines after that header.
+// the bar is hidden whenever it was made, the output starts with the source's header, a
+// summary counts no more records than the output holds lines after that header, and no QSO is
+// merged with another or loses its end marker.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -39,9 +40,14 @@ std::string ReadAll(const std::string& path) {
     return bytes.str();
 }
 
-// The header as the output must hold it: every line up to the first holding "<EOH>", each
-// ended with CR LF; empty when no line holds it. Written apart from the converter's reader.
-std::string ExpectedHeader(std::string_view source) {
+struct THeader {
+    std::string Output;      // as the output must hold it
+    std::size_t SourceSize;  // of the source's bytes, its last line break included
+};
+
+// The header: every line up to the first holding "<EOH>", each ended with CR LF in the output;
+// empty when no line holds it. Written apart from the converter's reader.
+THeader ExpectedHeader(std::string_view source) {
     source = source.substr(0, source.find('\x1a'));
     std::string header;
     std::size_t start = 0;
@@ -54,17 +60,53 @@ std::string ExpectedHeader(std::string_view source) {
         }
         header.append(source.substr(start, lineEnd - start));
         header += "\r\n";
+        const std::size_t next =
+            end == std::string_view::npos
+                ? source.size()
+                : end + ((source[end] == '\r' && end + 1 < source.size() && source[end + 1] == '\n')
+                             ? 2
+                             : 1);
         if (upper.find("<EOH>") != std::string::npos) {
-            return header;
+            return {header, next};
         }
-        if (end == std::string_view::npos) {
-            break;
-        }
-        start =
-            end +
-            ((source[end] == '\r' && end + 1 < source.size() && source[end + 1] == '\n') ? 2 : 1);
+        start = next;
     }
-    return {};
+    return {{}, 0};
+}
+
+std::size_t CountMarkers(std::string_view text) {
+    std::string capitals(text);
+    for (char& c : capitals) {
+        c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    }
+    std::size_t count = 0;
+    for (std::size_t at = capitals.find("<EOR>"); at != std::string::npos;
+         at = capitals.find("<EOR>", at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+std::string WithoutLineBreaks(std::string_view text) {
+    std::string joined;
+    for (const char c : text) {
+        if (c != '\r' && c != '\n') {
+            joined += c;
+        }
+    }
+    return joined;
+}
+
+// The source's records as the output must keep them: one end marker for each marker of the
+// source after its header. A marker cut by a line break counts where the break falls between
+// fields, and not where a value's length keeps it, which only a field reader could tell: such
+// a source allows any count from the whole markers to all that joining every line gives.
+bool KeepsEveryMarker(std::string_view records, std::string_view outputRecords) {
+    records = records.substr(0, records.find('\x1a'));
+    const std::size_t whole = CountMarkers(records);
+    const std::size_t joined = CountMarkers(WithoutLineBreaks(records));
+    const std::size_t kept = CountMarkers(outputRecords);
+    return kept >= whole && kept <= joined;
 }
 
 std::size_t CountLineEnds(std::string_view text) {
@@ -109,7 +151,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     const std::string output = ReadAll(folder + "/log_new.adi");
-    const std::string header = ExpectedHeader(source);
+    const THeader expectedHeader = ExpectedHeader(source);
+    const std::string& header = expectedHeader.Output;
     if (output.compare(0, header.size(), header) != 0) {
         std::abort();
     }
@@ -121,6 +164,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             summary.substr(summary.find('\n')) != "\nOutput file: log_new.adi" ||
             CountLineEnds(std::string_view(output).substr(header.size())) <
                 static_cast<std::size_t>(records)) {
+            std::abort();
+        }
+        // The comment for all QSOs could hold a marker of its own; the filter drops QSOs.
+        if (!settings.UseDateFilter && settings.CommentForAll.find('<') == std::string::npos &&
+            !KeepsEveryMarker(std::string_view(source).substr(expectedHeader.SourceSize),
+                              std::string_view(output).substr(header.size()))) {
             std::abort();
         }
     }

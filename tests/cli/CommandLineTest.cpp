@@ -39,12 +39,54 @@ TEST(ParseCommandLine, RejectsWhatCannotRun) {
         {"-o", "out", "a", "b"},
         {"--quiet=yes", "a"},
         {"-qq", "a"},
+        {"-o", "", "a"},
+        {"--output=", "a"},
+        {"--from", "2007-02-01", "--to", "2007-01-31", "a"},
+        {"--to=20061231", "--from=20070101", "a"},
     };
     for (const auto& arguments : bad) {
         EXPECT_THROW(ParseCommandLine(arguments), UsageError)
             << (arguments.empty() ? "" : arguments.front());
     }
     EXPECT_NO_THROW(ParseCommandLine({"-c", std::string(40, 'x'), "a"}));
+    EXPECT_NO_THROW(ParseCommandLine({"--from", "2007-01-31", "--to", "2007-01-31", "a"}));
+}
+
+std::string Repeated(const std::string& text, int times) {
+    std::string repeated;
+    for (int i = 0; i < times; ++i) {
+        repeated += text;
+    }
+    return repeated;
+}
+
+TEST(ParseCommandLine, CountsTheCommentInCharactersAsTyped) {
+    const std::string umlaut = "\xC3\xA4";         // a-umlaut: two bytes of UTF-8
+    const std::string smile = "\xF0\x9F\x99\x82";  // outside the BMP: a surrogate pair on Windows
+    struct Case {
+        std::string comment;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {Repeated(umlaut, 40), true},
+        {Repeated(umlaut, 41), false},
+        {std::string(38, 'x') + umlaut + umlaut, true},
+        {std::string(39, 'x') + umlaut + umlaut, false},
+#ifdef _WIN32
+        {Repeated(smile, 20), true},
+        {Repeated(smile, 20) + "x", false},
+#else
+        {Repeated(smile, 40), true},
+        {Repeated(smile, 41), false},
+#endif
+    };
+    for (const auto& c : cases) {
+        if (c.accepted) {
+            EXPECT_NO_THROW(ParseCommandLine({"-c", c.comment, "a"})) << c.comment;
+        } else {
+            EXPECT_THROW(ParseCommandLine({"-c", c.comment, "a"}), UsageError) << c.comment;
+        }
+    }
 }
 
 TEST(ParseDate, AcceptsOnlyRealCalendarDates) {

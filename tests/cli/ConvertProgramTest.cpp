@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <sstream>
 
 #include "TestFiles.h"
@@ -10,6 +12,8 @@
 namespace corvane::cli {
 namespace {
 
+using test::CurrentFolder;
+using test::InFolder;
 using test::ReadBytes;
 using test::TempFolder;
 using test::WriteBytes;
@@ -23,9 +27,13 @@ struct Outcome {
     std::string output, errors;
 };
 
-Outcome RunProgram(const std::vector<std::string>& arguments, bool errorsIsTerminal = false) {
+const std::string kOtherLog = "<EOH>\r\n<CALL:3>AB1<FREQ:5>3.550<EOR>\r\n";
+
+Outcome RunProgram(const std::vector<std::string>& arguments, bool errorsIsTerminal = false,
+                   int terminalColumns = 80) {
     std::ostringstream output, errors;
-    const int exitCode = RunConvertProgram(arguments, {output, errors, errorsIsTerminal});
+    const int exitCode =
+        RunConvertProgram(arguments, {output, errors, errorsIsTerminal, terminalColumns});
     return {exitCode, output.str(), errors.str()};
 }
 
@@ -113,6 +121,157 @@ TEST_F(ConvertProgramTest, DrawsAndClearsAProgressBarOnATerminalUnlessQuiet) {
     EXPECT_EQ(shown.output, "Number of records: 2\nOutput file: log_new.adi\n");
     EXPECT_EQ(RunProgram({"-q", Log("log.adi")}, true).errors, "");
     EXPECT_EQ(RunProgram({Log("log.adi")}, false).errors, "");
+}
+
+TEST_F(ConvertProgramTest, RefusesADateRangeThatEndsBeforeItStarts) {
+    const auto result = RunProgram({"--from", "20070201", "--to=2007-01-31", Log("log.adi")});
+    EXPECT_EQ(result.exitCode, kExitUsage);
+    EXPECT_EQ(result.errors,
+              "corvane-convert: --from 2007-02-01 is later than --to 2007-01-31\n"
+              "Try 'corvane-convert --help' for more information.\n");
+    EXPECT_FALSE(std::filesystem::exists(folder_.Path() / "log_new.adi"));
+}
+
+TEST_F(ConvertProgramTest, FailsWhenTheSummaryCannotBeWritten) {
+    std::ostream unwritable(nullptr);
+    std::ostringstream errors;
+    EXPECT_EQ(RunConvertProgram({Log("log.adi")}, {unwritable, errors}), kExitRunFailed);
+    EXPECT_EQ(errors.str(), "corvane-convert: cannot write to standard output\n");
+    EXPECT_NE(ReadBytes(folder_.File("log_new.adi")).find("Freq=14 085KHz"), std::string::npos);
+
+    std::ostream unwritableHelp(nullptr);
+    EXPECT_EQ(RunConvertProgram({"--help"}, {unwritableHelp, errors}), kExitRunFailed);
+}
+
+TEST_F(ConvertProgramTest, FitsTheProgressBarToTheTerminal) {
+    struct Case {
+        int columns;
+        std::size_t barWidth;  // 0: no bar at all
+    };
+    const Case cases[] = {{200, 40}, {80, 40}, {48, 40}, {47, 39},
+                          {30, 22},  {18, 10}, {17, 0},  {1, 0}};
+    for (const auto& c : cases) {
+        const std::string errors = RunProgram({Log("log.adi")}, true, c.columns).errors;
+        if (c.barWidth == 0) {
+            EXPECT_EQ(errors, "") << c.columns;
+            continue;
+        }
+        std::istringstream drawings(errors);
+        std::size_t widest = 0;
+        for (std::string drawn; std::getline(drawings, drawn, '\r');) {
+            widest = std::max(widest, drawn.size());
+        }
+        // The last column stays empty, or the terminal would wrap each redraw onto a new line.
+        EXPECT_EQ(widest, c.barWidth + 7) << c.columns;
+        EXPECT_LT(widest, static_cast<std::size_t>(c.columns)) << c.columns;
+        EXPECT_NE(errors.find("[" + std::string(c.barWidth, '.') + "] 0%"), std::string::npos)
+            << c.columns << errors;
+    }
+}
+
+// Batch runs whose outputs collide with their own sources or with each other. Paths are
+// relative to the case's folder; "%" stands for that folder's absolute path and a separator.
+struct BatchCase {
+    std::string title;
+    std::map<std::string, std::string> files;  // name -> bytes before the run
+    std::vector<std::string> arguments;
+    std::string errors;
+    std::string output;
+    std::map<std::string, std::string> converted;  // output name -> the source it converts
+};
+
+std::vector<BatchCase> BatchCases() {
+    return {
+        {"a source named like the output of another",
+         {{"a.adi", kLog}, {"a_new.adi", kOtherLog}},
+         {"a.adi", "a_new.adi"},
+         "corvane-convert: \"a.adi\" not converted: its output \"a_new.adi\" would replace the "
+         "source \"a_new.adi\".\n",
+         "Number of records: 1\nOutput file: a_new_new.adi\n",
+         {{"a_new_new.adi", "a_new.adi"}}},
+        {"two sources with one output",
+         {{"qso.adi", kLog}, {"qso.2007.adi", kOtherLog}},
+         {"qso.adi", "qso.2007.adi"},
+         "corvane-convert: \"qso.2007.adi\" not converted: its output \"qso_new.adi\" would "
+         "replace the output of \"qso.adi\".\n",
+         "Number of records: 2\nOutput file: qso_new.adi\n",
+         {{"qso_new.adi", "qso.adi"}}},
+        {"the same source twice",
+         {{"a.adi", kLog}},
+         {"a.adi", "a.adi"},
+         "corvane-convert: \"a.adi\" not converted: its output \"a_new.adi\" would replace the "
+         "output of \"a.adi\".\n",
+         "Number of records: 2\nOutput file: a_new.adi\n",
+         {{"a_new.adi", "a.adi"}}},
+        {"an output chosen to be the source",
+         {{"a.adi", kLog}},
+         {"-o", "./a.adi", "a.adi"},
+         "corvane-convert: \"a.adi\" not converted: its output \"./a.adi\" would replace the "
+         "source \"a.adi\".\n",
+         "",
+         {}},
+        {"absolute and relative paths of one file",
+         {{"a.adi", kLog}, {"a_new.adi", kOtherLog}},
+         {"%a.adi", "a_new.adi"},
+         "corvane-convert: \"%a.adi\" not converted: its output \"%a_new.adi\" would "
+         "replace the source \"a_new.adi\".\n",
+         "Number of records: 1\nOutput file: a_new_new.adi\n",
+         {{"a_new_new.adi", "a_new.adi"}}},
+#ifdef _WIN32
+        {"names that differ in case and separator only",
+         {{"a.adi", kLog}, {"A_NEW.ADI", kOtherLog}},
+         {".\\a.adi", "./A_NEW.ADI"},
+         "corvane-convert: \".\\a.adi\" not converted: its output \".\\a_new.adi\" would "
+         "replace the source \"./A_NEW.ADI\".\n",
+         "Number of records: 1\nOutput file: A_NEW_new.adi\n",
+         {{"A_NEW_new.adi", "A_NEW.ADI"}}},
+#else
+        {"names that differ in case are other files",
+         {{"a.adi", kLog}, {"A_NEW.ADI", kOtherLog}},
+         {"a.adi", "A_NEW.ADI"},
+         "",
+         "Number of records: 2\nOutput file: a_new.adi\n"
+         "Number of records: 1\nOutput file: A_NEW_new.adi\n",
+         {{"a_new.adi", "a.adi"}, {"A_NEW_new.adi", "A_NEW.ADI"}}},
+#endif
+    };
+}
+
+// The bytes a run over Source alone writes.
+std::string ConversionAlone(const std::string& sourceBytes) {
+    const TempFolder folder;
+    WriteBytes(folder.File("alone.adi"), sourceBytes);
+    EXPECT_EQ(RunProgram({"-q", folder.File("alone.adi")}).exitCode, kExitConverted);
+    return ReadBytes(folder.File("alone_new.adi"));
+}
+
+TEST(ConvertProgramBatch, NeverReplacesASourceOrAnEarlierOutputOfTheRun) {
+    for (const BatchCase& c : BatchCases()) {
+        SCOPED_TRACE(c.title);
+        const TempFolder folder;
+        for (const auto& [name, bytes] : c.files) {
+            WriteBytes(folder.File(name), bytes);
+        }
+        std::vector<std::string> arguments;
+        for (const std::string& argument : c.arguments) {
+            arguments.push_back(InFolder(argument, folder));
+        }
+        Outcome result;
+        {
+            const CurrentFolder current(folder.Path());
+            result = RunProgram(arguments);
+        }
+        EXPECT_EQ(result.exitCode, c.errors.empty() ? kExitConverted : kExitRunFailed);
+        EXPECT_EQ(result.errors, InFolder(c.errors, folder));
+        EXPECT_EQ(result.output, c.output);
+        for (const auto& [name, bytes] : c.files) {
+            EXPECT_EQ(ReadBytes(folder.File(name)), bytes) << name;
+        }
+        for (const auto& [output, source] : c.converted) {
+            EXPECT_EQ(ReadBytes(folder.File(output)), ConversionAlone(c.files.at(source)))
+                << output;
+        }
+    }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "ExpectError.h"
 #include "RecordingHost.h"
 #include "TestFiles.h"
+#include "TextPrimitives.h"
 
 namespace corvane {
 namespace {
@@ -99,15 +100,85 @@ TEST_F(ConversionRunTest, EndsTheHeaderAtTheFirstLineHoldingEoh) {
     }
 }
 
-TEST_F(ConversionRunTest, WritesNoRecordForBlankTextAfterTheLastMarker) {
-    for (const bool filter : {false, true}) {
-        TConversionSettings settings{.CommentForAll = "x",
-                                     .UseDateFilter = filter,
-                                     .StartDate = kOpenStartDate,
-                                     .EndDate = kOpenEndDate};
-        Convert(kHeader + "<QSO_DATE:8>20070101<EOR>\r\n\r\n  \r\n\t\r\n", settings);
-        EXPECT_EQ(ReadBytes(Output()), kHeader + "<QSO_DATE:8>20070101<COMMENT:2>x <EOR>\r\n");
-        EXPECT_EQ(host_.Events.back(), Summary(1));
+TEST_F(ConversionRunTest, WritesNoRecordForTextWithoutAFieldAfterTheLastMarker) {
+    for (const std::string& rest : {std::string("\r\n  \r\n\t\r\n"), std::string("\0\0\0\0", 4),
+                                    std::string("-- end of log --\r\n")}) {
+        for (const bool filter : {false, true}) {
+            TConversionSettings settings{.CommentForAll = "x",
+                                         .UseDateFilter = filter,
+                                         .StartDate = kOpenStartDate,
+                                         .EndDate = kOpenEndDate};
+            Convert(kHeader + "<QSO_DATE:8>20070101<EOR>\r\n" + rest, settings);
+            EXPECT_EQ(ReadBytes(Output()), kHeader + "<QSO_DATE:8>20070101<COMMENT:2>x <EOR>\r\n")
+                << rest;
+            EXPECT_EQ(host_.Events.back(), Summary(1)) << rest;
+        }
+    }
+}
+
+// Markers in the text, in any case.
+std::size_t CountMarkers(const std::string& text) {
+    const std::string capitals = UpperCaseAscii(text);
+    std::size_t count = 0;
+    for (std::size_t at = capitals.find("<EOR>"); at != std::string::npos;
+         at = capitals.find("<EOR>", at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+TEST_F(ConversionRunTest, EndsEveryQsoAtItsMarkerWhateverALengthClaims) {
+    struct Case {
+        const char* what;
+        std::string records;  // after the header
+        std::string output;   // after the header
+        int qsos;
+        TConversionSettings settings{};
+    };
+    const Case cases[] = {
+        {"a field the rewriting does not read, one too long",
+         "<CALL:5>DL1AB <MODE:4>RTT<EOR>\r\n<CALL:5>K1XYZ <NAME:4>Hans <MODE:2>CW <EOR>\r\n",
+         "<CALL:5>DL1AB <MODE:3>RTT<EOR>\r\n"
+         "<CALL:5>K1XYZ  <MODE:2>CW <NOTES:5>Hans, <EOR>\r\n",
+         2},
+        {"a type indicator", "<QSL_VIA:9:S>W1AW<EOR>\r\n<CALL:4>W1AW<EOR>\r\n",
+         "<QSL_VIA:4:S>W1AW<EOR>\r\n<CALL:4>W1AW<EOR>\r\n", 2},
+        {"NAME, one too long", "<CALL:4>DL1A <NAME:4>Han<EOR>\r\n<CALL:4>OK1B <EOR>\r\n",
+         "<CALL:4>DL1A <NOTES:4>Han, <EOR>\r\n<CALL:4>OK1B <EOR>\r\n", 2},
+        {"NAME, far too long", "<CALL:4>DL1A <NAME:99999>Bob<EOR>\r\n<CALL:4>OK1B <EOR>\r\n",
+         "<CALL:4>DL1A <NOTES:4>Bob, <EOR>\r\n<CALL:4>OK1B <EOR>\r\n", 2},
+        {"QTH, far too long, two QSOs on a line",
+         "<CALL:5>JA1AB <QTH:40>Tokyo<EOR> <CALL:4>W1AW <NAME:3>Bob<EOR>\r\n",
+         "<CALL:5>JA1AB <NOTES:6>,Tokyo <EOR>\r\n <CALL:4>W1AW <NOTES:4>Bob, <EOR>\r\n", 2},
+        {"COMMENT, over a line break into the next line's marker",
+         "<CALL:4>DL1A <COMMENT:30>hello\r\n<EOR>\r\n<CALL:4>OK1B <EOR>\r\n",
+         "<CALL:4>DL1A <COMMENT:7>hello\r\n<EOR>\r\n<CALL:4>OK1B <EOR>\r\n", 2},
+        {"FREQ", "<CALL:4>DL1A <FREQ:9>14.085<EOR>\r\n<CALL:4>OK1B <EOR>\r\n",
+         "<CALL:4>DL1A <FREQ:6>14.085<BAND:3>20M <COMMENT:14>Freq=14 085KHz<EOR>\r\n"
+         "<CALL:4>OK1B <EOR>\r\n",
+         2},
+        {"QSO_DATE, read with the date filter on",
+         "<CALL:4>DL1A <QSO_DATE:9>20070131<EOR>\r\n<CALL:4>OK1B <QSO_DATE:8>20070201<EOR>\r\n",
+         "<CALL:4>DL1A <QSO_DATE:8>20070131<EOR>\r\n", 1,
+         TConversionSettings{
+             .UseDateFilter = true, .StartDate = {2007, 1, 1}, .EndDate = {2007, 1, 31}}},
+        {"a marker cut by a line break",
+         "<CALL:3>AA1 <FREQ:6>14.085 <NAME:3>Bob <COMMENT:3>one <EO\r\nR>\r\n"
+         "<CALL:3>BB2 <FREQ:5>7.010 <NAME:3>Tom <QTH:4>Oslo <COMMENT:3>two <EOR>\r\n",
+         "<CALL:3>AA1 <FREQ:6>14.085   <BAND:3>20M <NOTES:4>Bob, "
+         "<COMMENT:18>one Freq=14 085KHz<EOR>\r\n"
+         "<CALL:3>BB2 <FREQ:5>7.010    <BAND:3>40M <NOTES:8>Tom,Oslo "
+         "<COMMENT:17>two Freq=7 010KHz<EOR>\r\n",
+         2},
+    };
+    for (const auto& c : cases) {
+        host_.Events.clear();
+        Convert(kHeader + c.records, c.settings);
+        const std::string output = ReadBytes(Output());
+        EXPECT_EQ(output, kHeader + c.output) << c.what;
+        EXPECT_EQ(host_.Events.back(), Summary(c.qsos)) << c.what;
+        EXPECT_EQ(CountMarkers(output), static_cast<std::size_t>(c.qsos)) << c.what;
+        EXPECT_TRUE(output.ends_with("<EOR>\r\n")) << c.what;
     }
 }
 

@@ -78,7 +78,14 @@ TEST(TakeField, RemovesExactlyTheFirstFieldAndKeepsWhatSurroundsIt) {
         {"<CALL:4>DL1A <NAME:4>Anna <EOR>", "<NAME:", "Anna", "<CALL:4>DL1A  <EOR>"},
         {"<name:4>Anna<NAME:3>Bob", "<NAME:", "Anna", "<NAME:3>Bob"},
         {"<NAME:5:S>Annax<EOR>", "<NAME:", "Annax", "<EOR>"},
-        {"<NAME:123>abc<EOR>", "<NAME:", "abc<EOR>", ""},  // runs past the end
+        {"<NAME:123>abc", "<NAME:", "abc", ""},  // runs past the end
+        // No field reaches into the end marker after it, whatever its length or a lost ">".
+        {"<NAME:123>abc<EOR>", "<NAME:", "abc", "<EOR>"},
+        {"<NAME:4>abc<eor> ", "<NAME:", "abc", "<eor> "},
+        {"<NAME:5:<eor>ab", "<NAME:", "", "<eor>ab"},
+        {"<eor><NAME:9>abc", "<NAME:", "abc", "<eor>"},
+        // Nor does taking it out join the text around it into a marker.
+        {"<EO<NAME:1>xR>", "<NAME:", "x", "<EO R>"},
         {"<QTH:0><EOR>", "<QTH:", "", "<EOR>"},
         {"x<COMMENT:2>ab", "<COMMENT:", "ab", "x"},
     };

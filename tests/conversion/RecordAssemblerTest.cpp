@@ -58,11 +58,16 @@ TEST(RecordAssembler, StartsANewRecordAfterEachEndMarkerOnALine) {
               (Records{"<A:1>x<EOR> \t ", "<B:1>y<EOR>"}));
 }
 
-TEST(RecordAssembler, HandsOverALastRecordWithoutMarkerUnlessItIsBlank) {
+TEST(RecordAssembler, HandsOverALastRecordWithoutMarkerOnlyWhenItHoldsAField) {
     EXPECT_EQ(Assemble({{"<A:1>x<EOR>"}, {"<B:1>y"}}), (Records{"<A:1>x<EOR>", "<B:1>y"}));
     EXPECT_EQ(Assemble({{"<A:1>x<EOR>"}, {" \t"}, {""}}), (Records{"<A:1>x<EOR>"}));
+    EXPECT_EQ(Assemble({{"<A:1>x<EOR>"}, {std::string(4, '\0')}}), (Records{"<A:1>x<EOR>"}));
+    EXPECT_EQ(Assemble({{"<A:1>x<EOR>"}, {"-- end of log --"}, {"73"}}), (Records{"<A:1>x<EOR>"}));
     EXPECT_EQ(Assemble({}), Records{});
     EXPECT_EQ(Assemble({{""}, {""}}), Records{});
+    // Text in front of a field stays with its record.
+    EXPECT_EQ(Assemble({{"log of DL1A"}, {"<A:1>x<EOR>"}, {"end"}, {"<B:1>y"}}),
+              (Records{"log of DL1A<A:1>x<EOR>", "end<B:1>y"}));
 }
 
 TEST(RecordAssembler, KeepsLineBreaksThatFallInsideAValue) {
@@ -82,9 +87,68 @@ TEST(RecordAssembler, DropsLineBreaksBetweenFields) {
               (Records{"<A:1>x<B:0><EOR>"}));
 }
 
-TEST(RecordAssembler, DoesNotEndARecordAtAMarkerInsideAValue) {
-    EXPECT_EQ(Assemble({{"<COMMENT:5><EOR><A:1>x<EOR>"}}),
-              (Records{"<COMMENT:5><EOR><A:1>x<EOR>"}));
+TEST(RecordAssembler, EndsARecordAtAMarkerThatALengthReachesAndCutsThatValue) {
+    struct Case {
+        std::vector<SourceLine> lines;
+        Records records;
+    };
+    const Case cases[] = {
+        {{{"<MODE:4>RTT<EOR>"}, {"<CALL:5>K1XYZ<EOR>"}},
+         {"<MODE:3>RTT<EOR>", "<CALL:5>K1XYZ<EOR>"}},
+        {{{"<COMMENT:5><EOR><A:1>x<EOR>"}}, {"<COMMENT:0><EOR>", "<A:1>x<EOR>"}},
+        {{{"<NAME:99999>Bob<eor> "}, {"<B:1>y<EOR>"}}, {"<NAME:3>Bob<eor> ", "<B:1>y<EOR>"}},
+        {{{"<QSL_VIA:9:S>W1AW<EOR>"}}, {"<QSL_VIA:4:S>W1AW<EOR>"}},
+        {{{"<NAME:0005>Bob<EOR>"}}, {"<NAME:3>Bob<EOR>"}},
+        // A length that reaches into the marker, not past it.
+        {{{"<A:2>x<EOR>"}}, {"<A:1>x<EOR>"}},
+        // Over a line break into the next line's marker: the break is in the value.
+        {{{"<NAME:10>Hans"}, {"<EOR>"}, {"<B:1>y<EOR>"}}, {"<NAME:6>Hans\r\n<EOR>", "<B:1>y<EOR>"}},
+        {{{"<NOTES:9>ab", LF}, {"cd<EOR>", LF}}, {"<NOTES:5>ab\ncd<EOR>"}},
+        // Lengths that end before the marker, blanks included, stay.
+        {{{"<MODE:4>RTT <EOR>"}}, {"<MODE:4>RTT <EOR>"}},
+        {{{"<A:1>x<B:0><EOR>"}}, {"<A:1>x<B:0><EOR>"}},
+        // A length beyond an int stays, to fail where it is read; the record still ends.
+        {{{"<A:99999999999999999999999999>x<EOR>"}, {"<B:1>y<EOR>"}},
+         {"<A:99999999999999999999999999>x<EOR>", "<B:1>y<EOR>"}},
+        // A "<" that is no marker stays in the value.
+        {{{"<A:4>a<bc<EOR>"}}, {"<A:4>a<bc<EOR>"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Assemble(c.lines), c.records) << c.lines[0].text;
+    }
+}
+
+TEST(RecordAssembler, LaysOutARecordWhoseValueItsMarkerCut) {
+    const auto records = AssembleWithLayouts({{"<NAME:12>Bob<EOR>"}});
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].text, "<NAME:3>Bob<EOR>");
+    EXPECT_TRUE(records[0].layout.WellFormed);
+    EXPECT_EQ(records[0].layout.KeyFields, (std::vector<TKeyField>{{TFieldKind::Name, 0, 8, 11}}));
+    EXPECT_EQ(records[0].layout.Marker, 11u);
+}
+
+TEST(RecordAssembler, JoinsAnEndMarkerThatALineBreakCuts) {
+    struct Case {
+        std::vector<SourceLine> lines;
+        Records records;
+    };
+    const Case cases[] = {
+        {{{"<A:1>x <EO"}, {"R>"}, {"<B:1>y<EOR>"}}, {"<A:1>x <EOR>", "<B:1>y<EOR>"}},
+        {{{"<A:1>x<", LF}, {"", LF}, {"e", LF}, {"oR><B:1>y<EOR>"}},
+         {"<A:1>x<eoR>", "<B:1>y<EOR>"}},
+        {{{"<A:1>x<EOR"}, {">  "}, {"<B:1>y<EOR>"}}, {"<A:1>x<EOR>  ", "<B:1>y<EOR>"}},
+        // A value that ends with the line: the marker cuts it.
+        {{{"<A:4>x<EO"}, {"R>"}}, {"<A:1>x<EOR>"}},
+        // A field tag cut by a break is read whole too: the marker cuts its value.
+        {{{"<NAME:"}, {"6>ab"}, {"cd<EOR>"}}, {"<NAME:4>abcd<EOR>"}},
+        // A break that a value keeps leaves no marker.
+        {{{"<A:6>x<EO"}, {"R>"}, {"<B:1>y<EOR>"}}, {"<A:6>x<EO\r\nR><B:1>y<EOR>"}},
+        {{{"<A:1>x<EO"}, {"X>"}, {"<EOR>"}}, {"<A:1>x<EOX><EOR>"}},
+        {{{"<A:1>x<EO"}}, {"<A:1>x<EO"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Assemble(c.lines), c.records) << c.lines[0].text;
+    }
 }
 
 TEST(RecordAssembler, RecognisesOnlyWholeTagsWithinOneLine) {
@@ -94,22 +158,14 @@ TEST(RecordAssembler, RecognisesOnlyWholeTagsWithinOneLine) {
                   (Records{notATag + "<EOR>", "<B:1>y<EOR>"}))
             << notATag;
     }
-    // A tag split over two lines is none: the break is dropped, and <EOR> ends the record.
-    EXPECT_EQ(Assemble({{"<A:"}, {"3><EOR>"}}), (Records{"<A:3><EOR>"}));
     EXPECT_EQ(Assemble({{"<A:1:S>x<EOR>"}}), (Records{"<A:1:S>x<EOR>"}));
     // Names longer than the sixteen places the name scan takes at once.
-    EXPECT_EQ(Assemble({{"<APP_LOGGER_EXCHANGE_NO:5><EOR>x<EOR>"}}),
-              (Records{"<APP_LOGGER_EXCHANGE_NO:5><EOR>x<EOR>"}));
+    EXPECT_EQ(Assemble({{"<APP_LOGGER_EXCHANGE_NO:1>x<EOR>"}}),
+              (Records{"<APP_LOGGER_EXCHANGE_NO:1>x<EOR>"}));
     EXPECT_EQ(Assemble({{"<APP_LOGGER_EXCHANGE_NO<B:1>x<EOR>"}}),
               (Records{"<APP_LOGGER_EXCHANGE_NO<B:1>x<EOR>"}));
     EXPECT_EQ(Assemble({{"<APP_LOGGER_EXCHANGE_NO>5:<EOR>x<EOR>"}}),
               (Records{"<APP_LOGGER_EXCHANGE_NO>5:<EOR>", "x<EOR>"}));
-    EXPECT_EQ(Assemble({{"<A:3:S><EOR>y<EOR>"}}), (Records{"<A:3:S><EOR>y<EOR>"}));
-}
-
-TEST(RecordAssembler, TakesAHugeLengthAsTheRestOfTheInput) {
-    EXPECT_EQ(Assemble({{"<A:99999999999999999999999999>x<EOR>"}, {"<B:1>y<EOR>"}}),
-              (Records{"<A:99999999999999999999999999>x<EOR>\r\n<B:1>y<EOR>\r\n"}));
 }
 
 TEST(RecordAssembler, FindsTheKeyFieldsAndMarkerOfAWellFormedRecord) {
@@ -179,6 +235,10 @@ TEST(RecordAssembler, ItsLayoutIsTheOneAParseOfTheRecordFinds) {
         ">",
         "<",
         "<B:99>short",
+        "<NAME:9>Bob",
+        "<MODE:4>RTT",
+        "<EO",
+        "R>",
     };
     constexpr LineBreak kBreaks[] = {LineBreak::CarriageReturnLineFeed, LF, CR};
     std::uint32_t state = 2024;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "ExpectError.h"
+#include "RecordAssembler.h"
 #include "WellFormedRecord.h"
 
 namespace corvane {
@@ -226,6 +227,27 @@ TEST(RewriteRecord, MovesTheFirstNameAndQthIntoNotes) {
     });
 }
 
+TEST(RewriteRecord, NeverTakesOutTheEndMarker) {
+    // Text inside a value or a tag that lost its ">" is read as a field by the rule; it still
+    // ends before the marker, so the record keeps it.
+    ExpectRewrites({
+        {"a NAME inside a value", Comment(""), "<NOTES:4>a<NAME:9>Bob<EOR>",
+         "<NOTES:4>a<NOTES:4>Bob, <EOR>"},
+        {"a NAME whose \">\" is the marker's", Comment(""), "<CALL:1>x<NAME:5:<eor>",
+         "<CALL:1>x<NOTES:1>, <eor>"},
+        {"a COMMENT inside a value", Comment(""), "<NOTES:4>a<COMMENT:9>b<EOR>",
+         "<NOTES:4>a<COMMENT:1>b<EOR>"},
+    });
+    // Nor makes one of the text around a field it takes out.
+    ExpectRewrites({
+        {"a NAME between the halves of a marker", Comment(""), "<CALL:1>a<EO<NAME:1>xR><EOR>",
+         "<CALL:1>a<EO R><NOTES:2>x, <EOR>"},
+        {"COMMENTs between its pieces", Comment(""),
+         "<CALL:1>a<E<COMMENT:1>xO<comment:1>yR<COMMENT:0>><EOR>",
+         "<CALL:1>a<EOR ><COMMENT:4>x y <EOR>"},
+    });
+}
+
 TEST(RewriteRecord, FailsOnALengthThatIsNotANumber) {
     struct Case {
         TRewriteOptions options;
@@ -259,6 +281,21 @@ std::pair<std::string, std::string> Outcome(bool (*rewrite)(std::string&, const 
     try {
         const bool kept = rewrite(record, options);
         return {kept ? "kept" : "dropped", kept ? record : ""};
+    } catch (const ConversionError& error) {
+        return {error.Text(), ""};
+    }
+}
+
+// The same for a record as a run rewrites it, with the layout that its assembly found.
+std::pair<std::string, std::string> OutcomeInRun(std::string record, const TRecordLayout& layout,
+                                                 const TRewriteOptions& options) {
+    try {
+        TextBuffer out;
+        const TRewritten result = RewriteRecordInto(record, layout, options, out);
+        if (result == TRewritten::Dropped) {
+            return {"dropped", ""};
+        }
+        return {"kept", result == TRewritten::Appended ? std::string(out.View()) : record};
     } catch (const ConversionError& error) {
         return {error.Text(), ""};
     }
@@ -298,6 +335,12 @@ TEST(RewriteRecord, EqualsTheStepByStepRuleOnManyGeneratedRecords) {
         "<COMMENT:99>short",
         "<QTH:2>a>",
         ">",
+        // Lengths that reach into a marker that follows.
+        "<NAME:9>Bob",
+        "<COMMENT:12>x",
+        "<FREQ:8>7.01",
+        "<QSO_DATE:9>2007011",
+        "<MODE:4>RTT",
     };
     std::vector<TRewriteOptions> optionSets = {Comment(""),       Comment("contest"),
                                                Comment(" "),      Comment("<NAME:1>x"),
@@ -308,6 +351,7 @@ TEST(RewriteRecord, EqualsTheStepByStepRuleOnManyGeneratedRecords) {
         return (state >> 16) % bound;
     };
     int onePass = 0;
+    int onePassInRun = 0;
     for (int i = 0; i < 20'000; ++i) {
         std::string record;
         for (std::uint32_t n = next(8); n > 0; --n) {
@@ -326,10 +370,21 @@ TEST(RewriteRecord, EqualsTheStepByStepRuleOnManyGeneratedRecords) {
         EXPECT_EQ(Outcome(RewriteRecord, record, options),
                   Outcome(RewriteRecordStepByStep, record, options))
             << record << " with comment '" << options.CommentText << "'";
+        // As a run reads it: assembled into records, a value that reaches a marker cut.
+        RecordAssembler assembler(
+            [&](std::string& assembled, const TRecordLayout& assembledLayout) {
+                onePassInRun += assembledLayout.WellFormed;
+                EXPECT_EQ(OutcomeInRun(assembled, assembledLayout, options),
+                          Outcome(RewriteRecordStepByStep, assembled, options))
+                    << assembled << " with comment '" << options.CommentText << "'";
+            });
+        assembler.AddLine(record, LineBreak::CarriageReturnLineFeed);
+        assembler.Finish();
     }
     // Both ways were really compared.
     EXPECT_GT(onePass, 2'000);
     EXPECT_LT(onePass, 18'000);
+    EXPECT_GT(onePassInRun, 2'000);
 }
 
 }  // namespace

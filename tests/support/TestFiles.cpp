@@ -37,6 +37,23 @@ std::string TempFolder::File(const std::string& name) const {
     return std::string(utf8.begin(), utf8.end());
 }
 
+CurrentFolder::CurrentFolder(const fs::path& folder) : saved_(fs::current_path()) {
+    fs::current_path(folder);
+}
+
+CurrentFolder::~CurrentFolder() {
+    std::error_code ignored;
+    fs::current_path(saved_, ignored);
+}
+
+std::string InFolder(const std::string& text, const TempFolder& folder) {
+    std::string result;
+    for (const char c : text) {
+        result += c == '%' ? folder.File("") : std::string(1, c);
+    }
+    return result;
+}
+
 void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream file(PathFromUtf8(path), std::ios::binary | std::ios::trunc);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -22,6 +22,21 @@ class TempFolder {
     std::filesystem::path path_;
 };
 
+// Makes Folder the current folder while it lives, so relative paths are tried as typed.
+class CurrentFolder {
+  public:
+    explicit CurrentFolder(const std::filesystem::path& folder);
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+    ~CurrentFolder();
+
+  private:
+    std::filesystem::path saved_;
+};
+
+// Text with every "%" replaced by Folder's path and a separator ("%a.adi": a.adi in Folder).
+std::string InFolder(const std::string& text, const TempFolder& folder);
+
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);
 

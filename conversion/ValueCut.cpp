@@ -1,0 +1,41 @@
+// Cutting the value that runs into the end marker: the marker ends the record, whatever a
+// length before it claims.
+#include "ValueCut.h"
+
+#include <climits>
+
+#include "AdifTag.h"
+#include "TextPrimitives.h"
+
+namespace corvane {
+
+bool CutValueAtMarker(std::string& record, std::size_t marker) {
+    const std::string_view text(record);
+    for (std::size_t open = text.find('<'); open < marker;) {
+        const auto tag = AdifTagAt(text, open);
+        if (!tag) {
+            open = text.find('<', open + 1);
+            continue;
+        }
+        // A tag holds no "<", so it ends before the marker.
+        const std::size_t valueBegin = open + tag->Size;
+        const auto room = static_cast<std::int64_t>(marker - valueBegin);
+        if (tag->ValueLength <= room) {
+            open = text.find('<', valueBegin + static_cast<std::size_t>(tag->ValueLength));
+            continue;
+        }
+        if (tag->ValueLength > INT_MAX) {
+            return false;
+        }
+        const std::size_t digitsBegin = open + 1 + tag->Name.size() + 1;
+        std::size_t digitsEnd = digitsBegin;
+        while (text[digitsEnd] >= '0' && text[digitsEnd] <= '9') {
+            ++digitsEnd;
+        }
+        record.replace(digitsBegin, digitsEnd - digitsBegin, IntToText(room));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace corvane
