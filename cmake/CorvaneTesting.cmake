@@ -12,6 +12,7 @@ include(GoogleTest)
 # Where every process start is slow (the emulated 32-bit machine), a GoogleTest program runs
 # once with all its tests, except those that ask to run each test alone.
 option(CORVANE_ONE_RUN_PER_PROGRAM "Register each test program as one CTest test" OFF)
+set(CORVANE_TEST_TIMEOUT 120 CACHE STRING "Seconds a CTest test may take")
 
 # corvane_add_test(NAME [EACH_TEST_ALONE] SOURCES... LIBRARIES libs... [PROPERTIES name value...])
 function(corvane_add_test name)
@@ -20,10 +21,10 @@ function(corvane_add_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest_main)
     if(CORVANE_ONE_RUN_PER_PROGRAM AND NOT ARG_EACH_TEST_ALONE)
         add_test(NAME ${name} COMMAND ${name})
-        set_tests_properties(${name} PROPERTIES TIMEOUT 900 ${ARG_PROPERTIES})
+        set_tests_properties(${name} PROPERTIES TIMEOUT ${CORVANE_TEST_TIMEOUT} ${ARG_PROPERTIES})
         return()
     endif()
     # Under Wine the first call may have to create the prefix.
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-        PROPERTIES TIMEOUT 120 ${ARG_PROPERTIES})
+        PROPERTIES TIMEOUT ${CORVANE_TEST_TIMEOUT} ${ARG_PROPERTIES})
 endfunction()
