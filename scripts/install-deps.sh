@@ -35,6 +35,8 @@ want /usr/lib/wine/wine64 wine64
 want xvfb-run xvfb
 want xauth xauth
 want /usr/share/wine/fonts/tahoma.ttf fonts-wine
+# The setup program: CPack's NSIS generator.
+want makensis nsis
 
 if [ ${#packages[@]} -eq 0 ]; then
   exit 0

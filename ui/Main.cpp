@@ -2,8 +2,11 @@
 #include <windows.h>
 
 #include <exception>
+#include <utility>
 
 #include "Application.h"
+#include "FileDrop.h"
+#include "StartupFile.h"
 #include "Unit1.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
@@ -11,7 +14,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     Application.Initialize();
     Application.SetTitle(L"Corvane");
     try {
+        const corvane::ui::OleSession ole;
         corvane::ui::TForm1 Form1(instance);
+        if (auto source = corvane::ui::SourceFileFromCommandLine(GetCommandLineW())) {
+            Form1.SetSourceFile(std::move(*source));
+        }
         Application.SetMainWindow(Form1.Handle());
         Form1.Show();
         Application.Run();

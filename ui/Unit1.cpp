@@ -178,6 +178,8 @@ TForm1::TForm1(HINSTANCE instance)
         throw std::runtime_error("Cannot create the main window");
     }
     CreateControls();
+    fileDrop_ = std::make_unique<FileDropRegistration>(
+        Handle(), [this](const std::wstring& path) { SetSourceFile(path); });
     FormCreate();
 }
 
@@ -267,6 +269,7 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             break;
         case WM_DESTROY:
+            fileDrop_.reset();  // while the window still exists
             Application.Terminate();
             return 0;
         case WM_NCDESTROY:
@@ -352,11 +355,18 @@ void TForm1::Button4Click() {
     dialog.lpstrFile = fileName.data();
     dialog.nMaxFile = kOpenDialogBufferLength;
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
-    if (GetOpenFileNameW(&dialog)) {
-        openDialogFileName_ = fileName.c_str();
-    } else if (const DWORD error = CommDlgExtendedError(); error != 0) {
-        throw std::runtime_error("The open dialog failed with error " + std::to_string(error));
+    const bool opened = GetOpenFileNameW(&dialog);
+    if (!opened) {
+        if (const DWORD error = CommDlgExtendedError(); error != 0) {
+            throw std::runtime_error("The open dialog failed with error " + std::to_string(error));
+        }
     }
+    // After Cancel the dialog's name, and so the box, stay as they were.
+    SetSourceFile(opened ? std::wstring(fileName.c_str()) : openDialogFileName_);
+}
+
+void TForm1::SetSourceFile(std::wstring path) {
+    openDialogFileName_ = std::move(path);
     SetWindowTextW(Control(kEdit1), openDialogFileName_.c_str());
 }
 

@@ -4,10 +4,12 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "ConversionHost.h"
 #include "ConversionSettings.h"
+#include "FileDrop.h"
 #include "WindowHandles.h"
 
 namespace corvane::ui {
@@ -21,6 +23,8 @@ class TForm1 : public ConversionHost {
 
     HWND Handle() const { return window_.Get(); }
     void Show();
+    // Puts a file into the source box as Browse would: the open dialog then starts with it.
+    void SetSourceFile(std::wstring path);
 
     // What a conversion run needs of the window.
     bool ShowsProgress() const override { return true; }
@@ -58,6 +62,7 @@ class TForm1 : public ConversionHost {
     std::int64_t nextProgressUpdate_ = 0;
     std::int64_t progressStep_ = 1;
     std::wstring openDialogFileName_;
+    std::unique_ptr<FileDropRegistration> fileDrop_;
     HWND focusWhenDeactivated_ = nullptr;
 };
 

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "ControlIds.h"
+#include "FileDrag.h"
 #include "ProgramDriver.h"
 #include "TestFiles.h"
 
@@ -48,14 +50,14 @@ class MainWindowTest : public testing::Test {
     void ChooseFile(const std::wstring& path) { ASSERT_TRUE(program_.ChooseSourceFile(path)); }
     // Clicks Start and gives the text of the box that answers, which it closes.
     std::wstring StartAndRead(const std::wstring& caption) {
-        Click(program_.Control(kButton1));
-        const HWND box = program_.WaitForBox(caption);
-        if (box == nullptr) {
-            return L"(no " + caption + L" box)";
+        return program_.ClickAndReadBox(program_.Control(kButton1), caption);
+    }
+    std::string LongLog(const std::string& name) {
+        std::string records;
+        for (int i = 0; i < 300'000; ++i) {
+            records += kRecord;
         }
-        const std::wstring text = RunningProgram::BoxText(box);
-        RunningProgram::Dismiss(box);
-        return text;
+        return WriteLog(name, kHeader + records);
     }
 
     test::TempFolder folder_;
@@ -228,11 +230,7 @@ TEST_F(MainWindowTest, ShowsAFailureInTheApplicationsErrorBox) {
 }
 
 TEST_F(MainWindowTest, ShowsTheBarDuringALongRunAndRunsASecondStartBeforeTheSummary) {
-    std::string records;
-    for (int i = 0; i < 300'000; ++i) {
-        records += kRecord;
-    }
-    ChooseFile(Wide(WriteLog("long.adi", kHeader + records)));
+    ChooseFile(Wide(LongLog("long.adi")));
     Click(program_.Control(kButton1));
     HWND bar = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (bar = program_.VisibleProgressBar()) != nullptr; }));
@@ -277,9 +275,101 @@ TEST_F(MainWindowTest, LeavesNoBarBehindWhenASecondStartMeetsAFailingRun) {
     EXPECT_EQ(program_.FindWindowOf(L"Corvane"), nullptr);
 }
 
+TEST_F(MainWindowTest, TakesAFileDroppedAnywhereOnTheWindow) {
+    const struct {
+        const char* name;
+        POINT place;  // in the client area
+    } drops[] = {
+        {"\xD0\x9B\xD0\xBE\xD0\xB3 on the box.adi", {100, 30}},
+        {"on exit.adi", {430, 115}},
+        {"below.adi", {200, 140}},
+        {"on the caption.adi", {200, -8}},
+    };
+    for (const auto& drop : drops) {
+        const std::wstring log = Wide(WriteLog(drop.name, kHeader + kRecord));
+        // Move and link are offered too, as Explorer does: the window copies, moving nothing.
+        EXPECT_EQ(test::DragFilesOnto({log}, program_.ScreenPoint(drop.place.x, drop.place.y)),
+                  static_cast<DWORD>(DROPEFFECT_COPY))
+            << drop.name;
+        program_.WaitUntilIdle();
+        EXPECT_EQ(ReadText(program_.Control(kEdit1)), log) << drop.name;
+    }
+    EXPECT_NE(program_.FindWindowOf(L"Corvane ADIF Converter", L"TForm1"), nullptr);
+}
+
+TEST_F(MainWindowTest, TakesTheFirstOfSeveralDroppedFilesAndStartConvertsIt) {
+    const std::string first = WriteLog("\xD0\x9B\xD0\xBE\xD0\xB3 first.adi", kHeader + kRecord);
+    const std::string second = WriteLog("second.adi", kHeader + kRecord + kRecord);
+    ASSERT_EQ(test::DragFilesOnto({Wide(first), Wide(second)}, program_.ScreenPoint(200, 140)),
+              static_cast<DWORD>(DROPEFFECT_COPY));
+    program_.WaitUntilIdle();
+    EXPECT_EQ(ReadText(program_.Control(kEdit1)), Wide(first));
+    EXPECT_EQ(StartAndRead(L"Information"),
+              Summary(1, Wide("\xD0\x9B\xD0\xBE\xD0\xB3 first_new.adi")));
+    EXPECT_EQ(test::ReadBytes(folder_.File("\xD0\x9B\xD0\xBE\xD0\xB3 first_new.adi")),
+              kHeader + kConverted);
+    EXPECT_FALSE(std::filesystem::exists(folder_.Path() / "second_new.adi"));
+    // As if chosen with Browse: the open dialog starts with it.
+    const HWND dialog = OpenBrowseDialog();
+    EXPECT_EQ(ReadText(RunningProgram::FileNameEdit(dialog)),
+              Wide("\xD0\x9B\xD0\xBE\xD0\xB3 first.adi"));
+    Click(GetDlgItem(dialog, IDCANCEL));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
+}
+
+TEST_F(MainWindowTest, TakesADropGivenDuringARunAfterTheRun) {
+    ChooseFile(Wide(LongLog("long.adi")));
+    const std::wstring dropped = Wide(WriteLog("dropped.adi", kHeader + kRecord));
+    const POINT place = program_.ScreenPoint(200, 140);
+    Click(program_.Control(kButton1));
+    ASSERT_TRUE(WaitUntil([&] { return program_.VisibleProgressBar() != nullptr; }));
+    DWORD effect = DROPEFFECT_NONE;
+    std::string failure;
+    std::thread drag([&] {
+        try {
+            effect = test::DragFilesOnto({dropped}, place);
+        } catch (const std::exception& error) {
+            failure = error.what();
+        }
+    });
+    const HWND box = program_.WaitForBox(L"Information");
+    EXPECT_NE(box, nullptr);
+    // The run converted the file of the click.
+    EXPECT_EQ(RunningProgram::BoxText(box), Summary(300'000, L"long_new.adi"));
+    RunningProgram::Dismiss(box);
+    drag.join();
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));
+    program_.WaitUntilIdle();
+    EXPECT_EQ(ReadText(program_.Control(kEdit1)), dropped);
+}
+
 TEST_F(MainWindowTest, ExitEndsTheProgramWithCodeZero) {
     Click(program_.Control(kButton3));
     EXPECT_EQ(program_.WaitForExit(), 0u);
+}
+
+// corvane.exe LOG: what a drop on the program's icon, "Open with" and "Send to" do.
+TEST(StartedWithALog, ShowsTheFirstInTheSourceBoxAndConvertsItOnStartOnly) {
+    const test::TempFolder folder;
+    const std::string log = folder.File("\xD0\x9B\xD0\xBE\xD0\xB3 qso.adi");
+    test::WriteBytes(log, kHeader + kRecord);
+    const RunningProgram program(L"\"" + Wide(log) + L"\" \"" + Wide(folder.File("b.adi")) + L"\"");
+    EXPECT_EQ(ReadText(program.Control(kEdit1)), Wide(log));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / u8"\u041b\u043e\u0433 qso_new.adi"));
+    EXPECT_EQ(program.ClickAndReadBox(program.Control(kButton1), L"Information"),
+              Summary(1, Wide("\xD0\x9B\xD0\xBE\xD0\xB3 qso_new.adi")));
+    EXPECT_EQ(test::ReadBytes(folder.File("\xD0\x9B\xD0\xBE\xD0\xB3 qso_new.adi")),
+              kHeader + kConverted);
+}
+
+TEST(StartedWithALog, CompletesARelativeNameFromTheCurrentFolder) {
+    const test::TempFolder folder;
+    const RunningProgram program(L"gone.adi", folder.Path().wstring());
+    const std::wstring expected = Wide(folder.File("gone.adi"));
+    EXPECT_EQ(ReadText(program.Control(kEdit1)), expected);
+    EXPECT_EQ(program.ClickAndReadBox(program.Control(kButton1), L"Error"),
+              L"\"" + expected + L"\" file not found.");
 }
 
 TEST(ProgramFile, CarriesTheVersionRecordAndTheIcon) {

@@ -108,12 +108,15 @@ std::wstring RunningProgram::ProgramPath() {
     return path.substr(0, path.find_last_of(L"\\/") + 1) + L"corvane.exe";
 }
 
-RunningProgram::RunningProgram() {
+RunningProgram::RunningProgram(const std::wstring& arguments, const std::wstring& folder) {
     std::wstring commandLine = L"\"" + ProgramPath() + L"\"";
+    if (!arguments.empty()) {
+        commandLine += L" " + arguments;
+    }
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process_)) {
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder.empty() ? nullptr : folder.c_str(), &startup, &process_)) {
         throw std::runtime_error("cannot start corvane.exe");
     }
     WaitForInputIdle(process_.hProcess, kMessageTimeoutMs);
@@ -182,6 +185,17 @@ bool RunningProgram::ChooseSourceFile(const std::wstring& path) const {
     return closed;
 }
 
+std::wstring RunningProgram::ClickAndReadBox(HWND button, const std::wstring& caption) const {
+    Click(button);
+    const HWND box = WaitForBox(caption);
+    if (box == nullptr) {
+        return L"(no " + caption + L" box)";
+    }
+    const std::wstring text = BoxText(box);
+    Dismiss(box);
+    return text;
+}
+
 std::wstring RunningProgram::BoxText(HWND box) {
     return ReadText(GetDlgItem(box, 0xFFFF));
 }
@@ -200,6 +214,12 @@ HWND RunningProgram::Focus() const {
     info.cbSize = sizeof info;
     GetGUIThreadInfo(process_.dwThreadId, &info);
     return info.hwndFocus;
+}
+
+POINT RunningProgram::ScreenPoint(int x, int y) const {
+    POINT point{x, y};
+    ClientToScreen(mainWindow_, &point);
+    return point;
 }
 
 HWND RunningProgram::VisibleProgressBar() const {

@@ -22,8 +22,9 @@ void TypeCharacter(HWND window, wchar_t character);
 
 class RunningProgram {
   public:
-    // Starts corvane.exe from the folder of this test program and waits for its main window.
-    RunningProgram();
+    // Starts corvane.exe from the folder of this test program, with Arguments after its name and
+    // Folder (if any) as its current folder, and waits for its main window.
+    explicit RunningProgram(const std::wstring& arguments = {}, const std::wstring& folder = {});
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;
     // Ends the program if a test left it running, so a failure never hangs the suite.
@@ -41,6 +42,8 @@ class RunningProgram {
     static HWND FileNameEdit(HWND dialog);
     // Browse, type Path, Open; gives whether the dialog closed.
     bool ChooseSourceFile(const std::wstring& path) const;
+    // Clicks Button, waits for the message box with Caption, closes it and gives its text.
+    std::wstring ClickAndReadBox(HWND button, const std::wstring& caption) const;
     // The text a message box shows.
     static std::wstring BoxText(HWND box);
     // Presses the box's OK and waits until it is gone.
@@ -49,6 +52,8 @@ class RunningProgram {
     void WaitUntilIdle() const;
     // The control that has the keyboard focus in the program.
     HWND Focus() const;
+    // The screen point at X, Y in the main window's client area.
+    POINT ScreenPoint(int x, int y) const;
     // The program's visible progress bar, or nullptr.
     HWND VisibleProgressBar() const;
     SYSTEMTIME PickerTime(HWND picker) const;
