@@ -25,18 +25,6 @@ struct ReleaseDeleter {
 template <typename Interface>
 using ComPointer = std::unique_ptr<Interface, ReleaseDeleter>;
 
-class OleForThisThread {
-  public:
-    OleForThisThread() {
-        if (FAILED(OleInitialize(nullptr))) {
-            throw std::runtime_error("OleInitialize failed");
-        }
-    }
-    OleForThisThread(const OleForThisThread&) = delete;
-    OleForThisThread& operator=(const OleForThisThread&) = delete;
-    ~OleForThisThread() { OleUninitialize(); }
-};
-
 // Drops as soon as the target has shown that it accepts; gives up after the time limit.
 class DropWhenAccepted final : public IDropSource {
   public:
@@ -102,6 +90,16 @@ ComPointer<IDataObject> ShellDataObject(const std::vector<std::wstring>& files) 
 }
 
 }  // namespace
+
+OleForThisThread::OleForThisThread() {
+    if (FAILED(OleInitialize(nullptr))) {
+        throw std::runtime_error("OleInitialize failed");
+    }
+}
+
+OleForThisThread::~OleForThisThread() {
+    OleUninitialize();
+}
 
 DWORD DragFilesOnto(const std::vector<std::wstring>& files, POINT point) {
     const OleForThisThread ole;
