@@ -11,13 +11,10 @@ if [ "$dpi" = 96 ]; then
   output=docs/corvane-window.png
 else
   output=build/screenshots/corvane-window-$dpi.png
-  # A prefix of its own: the scale is read once, when the Wine server starts.
+  # A prefix of its own: the tests expect the one of the project at 96 dpi.
   export CORVANE_WINEPREFIX="$root/build/wine-prefix-$dpi"
-  # Wine has read the scale from either key in its versions.
-  for key in 'HKCU\Control Panel\Desktop' 'HKCC\Software\Fonts'; do
-    "$root/scripts/wine-env.sh" /usr/lib/wine/wine64 reg add "$key" \
-      /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
-  done
+  "$root/scripts/wine-env.sh" /usr/lib/wine/wine64 reg add 'HKCU\Control Panel\Desktop' \
+    /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
 fi
 mkdir -p "$root/$(dirname "$output")"
 cd "$root"

@@ -8,6 +8,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "FileDrop.h"
+
 namespace corvane::test {
 
 namespace {
@@ -91,18 +93,8 @@ ComPointer<IDataObject> ShellDataObject(const std::vector<std::wstring>& files) 
 
 }  // namespace
 
-OleForThisThread::OleForThisThread() {
-    if (FAILED(OleInitialize(nullptr))) {
-        throw std::runtime_error("OleInitialize failed");
-    }
-}
-
-OleForThisThread::~OleForThisThread() {
-    OleUninitialize();
-}
-
 DWORD DragFilesOnto(const std::vector<std::wstring>& files, POINT point) {
-    const OleForThisThread ole;
+    const ui::OleSession ole;
     const ComPointer<IDataObject> data = ShellDataObject(files);
     SetCursorPos(point.x, point.y);
     DropWhenAccepted source;

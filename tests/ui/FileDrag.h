@@ -9,15 +9,6 @@
 
 namespace corvane::test {
 
-// OLE, and with it COM, on the calling thread while the object lives.
-class OleForThisThread {
-  public:
-    OleForThisThread();
-    OleForThisThread(const OleForThisThread&) = delete;
-    OleForThisThread& operator=(const OleForThisThread&) = delete;
-    ~OleForThisThread();
-};
-
 // Moves the cursor to Point (screen coordinates), drags Files (full paths, all in one folder)
 // there and drops them once the window under the cursor accepts them. Copy, move and link are
 // offered; gives the effect that the target chose, DROPEFFECT_NONE when none accepted in time.

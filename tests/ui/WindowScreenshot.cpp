@@ -13,6 +13,7 @@
 
 #include "ControlIds.h"
 #include "FileDrag.h"
+#include "FileDrop.h"
 #include "ProgramDriver.h"
 
 namespace {
@@ -133,7 +134,7 @@ int wmain(int argc, wchar_t** argv) {
         GetWindowRect(program.MainWindow(), &place);
         RECT client{};
         GetClientRect(program.MainWindow(), &client);
-        const OleForThisThread com;
+        const corvane::ui::OleSession com;  // WIC is COM
         SavePng(ScreenCopy(place).Bitmap(), output);
         std::printf("%ls: window %ld x %ld, client area %ld x %ld\n", output.c_str(),
                     place.right - place.left, place.bottom - place.top, client.right,
