@@ -41,7 +41,7 @@ reg_value() {
 key_missing() { ! wine reg query "$1" /reg:32 </dev/null >/dev/null 2>&1; }
 
 start_menu_shortcuts() {
-  find "$WINEPREFIX/drive_c" -path '*/Start Menu/Programs/*' -iname '*.lnk' 2>/dev/null |
+  find "${WINEPREFIX:-$HOME/.wine}/drive_c" -path '*/Start Menu/Programs/*' -iname '*.lnk' 2>/dev/null |
     grep -i corvane || true
 }
 
@@ -92,7 +92,7 @@ install_and_remove() { # install_and_remove WINDOWS-FOLDER [SETUP-ARGS...]
   wine "$folder/Uninstall.exe" /S </dev/null || true
   check "the uninstaller removes the folder" wait_until_gone "$folder"
   check "... the shortcut and its folder" test -z "$(start_menu_shortcuts)" -a \
-    -z "$(find "$WINEPREFIX/drive_c" -path '*/Start Menu/Programs/Corvane' 2>/dev/null)"
+    -z "$(find "${WINEPREFIX:-$HOME/.wine}/drive_c" -path '*/Start Menu/Programs/Corvane' 2>/dev/null)"
   check "... the Apps & features entry" key_missing "$uninstall_key"
   check "... the program's own key" key_missing "$vendor_key"
 }
