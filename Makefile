@@ -1,5 +1,5 @@
 # The README's two commands, `make run` and `make test`, and the steps behind them.
-.PHONY: run test deps native win32 win64 release fuzz-build test-native test-windows package bench fuzz format
+.PHONY: run test deps native win32 win64 release fuzz-build test-native test-windows test-win32 package bench fuzz format
 
 JOBS ?= 2
 
@@ -15,7 +15,7 @@ $(PRESETS): deps
 run: native win64
 	@scripts/run.sh
 
-test: test-native win32 test-windows
+test: test-native test-windows test-win32 test-setup
 
 test-native: native
 	ctest --preset native
@@ -23,6 +23,11 @@ test-native: native
 # The window tests need a display: a virtual one, with the Wine server inside it.
 test-windows: win64
 	xvfb-run -a -s "-screen 0 1024x768x24" scripts/wine-env.sh ctest --preset win64
+
+# The 32-bit programs as users get them, in an emulated machine that runs 32-bit code (this host
+# may not): scripts/win32-machine.sh, whose first run makes the machine's disk image.
+test-win32: win32
+	scripts/win32-machine.sh ctest --preset win32
 
 package: win32
 	cmake --build --preset win32 --target package

@@ -37,6 +37,11 @@ want xauth xauth
 want /usr/share/wine/fonts/tahoma.ttf fonts-wine
 # The setup program: CPack's NSIS generator.
 want makensis nsis
+# The 32-bit test machine: an emulated PC whose disk image is made from Debian's packages.
+want qemu-system-x86_64 qemu-system-x86
+want debootstrap debootstrap
+want mke2fs e2fsprogs
+want flock util-linux
 
 if [ ${#packages[@]} -eq 0 ]; then
   exit 0

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "FileDrop.h"
+#include "WaitFactor.h"
 
 namespace corvane::test {
 
@@ -58,7 +59,8 @@ class DropWhenAccepted final : public IDropSource {
 
   private:
     bool accepted_ = false;
-    std::chrono::steady_clock::time_point end_ = std::chrono::steady_clock::now() + kAcceptLimit;
+    std::chrono::steady_clock::time_point end_ =
+        std::chrono::steady_clock::now() + Scaled(kAcceptLimit);
 };
 
 ItemList ParseName(const std::wstring& path) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ControlIds.h"
+#include "WaitFactor.h"
 
 namespace corvane::test {
 
@@ -15,7 +16,11 @@ using ui::kButton4;
 
 namespace {
 
-constexpr DWORD kMessageTimeoutMs = 10'000;
+// How long a sent message may take before the driver gives up on it.
+DWORD MessageTimeoutMs() {
+    static const auto timeout = static_cast<DWORD>(Scaled(std::chrono::seconds(10)).count());
+    return timeout;
+}
 // The open dialog's file name box and file type box.
 constexpr int kFileNameBox = 0x47c;
 constexpr int kFileTypeBox = 0x470;
@@ -72,7 +77,7 @@ class RemoteBuffer {
 }  // namespace
 
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
+    const auto end = std::chrono::steady_clock::now() + Scaled(limit);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > end) {
             return false;
@@ -84,11 +89,11 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 
 std::wstring ReadText(HWND window) {
     DWORD_PTR length = 0;
-    SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, kMessageTimeoutMs, &length);
+    SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, MessageTimeoutMs(), &length);
     std::wstring text(length + 1, L'\0');
     DWORD_PTR copied = 0;
     SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
-                        SMTO_NORMAL, kMessageTimeoutMs, &copied);
+                        SMTO_NORMAL, MessageTimeoutMs(), &copied);
     text.resize(copied);
     return text;
 }
@@ -98,7 +103,7 @@ void Click(HWND button) {
 }
 
 void TypeCharacter(HWND window, wchar_t character) {
-    SendMessageTimeoutW(window, WM_CHAR, character, 0, SMTO_NORMAL, kMessageTimeoutMs, nullptr);
+    SendMessageTimeoutW(window, WM_CHAR, character, 0, SMTO_NORMAL, MessageTimeoutMs(), nullptr);
 }
 
 std::wstring RunningProgram::ProgramPath() {
@@ -119,7 +124,7 @@ RunningProgram::RunningProgram(const std::wstring& arguments, const std::wstring
                         folder.empty() ? nullptr : folder.c_str(), &startup, &process_)) {
         throw std::runtime_error("cannot start corvane.exe");
     }
-    WaitForInputIdle(process_.hProcess, kMessageTimeoutMs);
+    WaitForInputIdle(process_.hProcess, MessageTimeoutMs());
     WaitUntil([&] { return (mainWindow_ = FindWindowOf(L"Corvane ADIF Converter", L"TForm1")); });
     if (mainWindow_ == nullptr) {
         throw std::runtime_error("corvane.exe showed no main window");
@@ -130,7 +135,7 @@ RunningProgram::RunningProgram(const std::wstring& arguments, const std::wstring
 RunningProgram::~RunningProgram() {
     if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
         TerminateProcess(process_.hProcess, 1);
-        WaitForSingleObject(process_.hProcess, kMessageTimeoutMs);
+        WaitForSingleObject(process_.hProcess, MessageTimeoutMs());
     }
     CloseHandle(process_.hThread);
     CloseHandle(process_.hProcess);
@@ -158,7 +163,7 @@ HWND RunningProgram::OpenBrowseDialog() const {
     WaitUntil([&] {
         DWORD_PTR count = 0;
         SendMessageTimeoutW(GetDlgItem(dialog, kFileTypeBox), CB_GETCOUNT, 0, 0, SMTO_NORMAL,
-                            kMessageTimeoutMs, &count);
+                            MessageTimeoutMs(), &count);
         return count > 0 && FileNameEdit(dialog) != nullptr;
     });
     return dialog;
@@ -178,7 +183,7 @@ bool RunningProgram::ChooseSourceFile(const std::wstring& path) const {
         return false;
     }
     SendMessageTimeoutW(FileNameEdit(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()),
-                        SMTO_NORMAL, kMessageTimeoutMs, nullptr);
+                        SMTO_NORMAL, MessageTimeoutMs(), nullptr);
     Click(GetDlgItem(dialog, IDOK));
     const bool closed = WaitUntil([&] { return !IsWindow(dialog); });
     WaitUntilIdle();
@@ -206,7 +211,7 @@ void RunningProgram::Dismiss(HWND box) {
 }
 
 void RunningProgram::WaitUntilIdle() const {
-    SendMessageTimeoutW(mainWindow_, WM_NULL, 0, 0, SMTO_NORMAL, kMessageTimeoutMs, nullptr);
+    SendMessageTimeoutW(mainWindow_, WM_NULL, 0, 0, SMTO_NORMAL, MessageTimeoutMs(), nullptr);
 }
 
 HWND RunningProgram::Focus() const {
@@ -235,12 +240,12 @@ HWND RunningProgram::VisibleProgressBar() const {
 SYSTEMTIME RunningProgram::PickerTime(HWND picker) const {
     RemoteBuffer buffer(process_.hProcess, sizeof(SYSTEMTIME));
     SendMessageTimeoutW(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(buffer.Address()),
-                        SMTO_NORMAL, kMessageTimeoutMs, nullptr);
+                        SMTO_NORMAL, MessageTimeoutMs(), nullptr);
     return buffer.Read<SYSTEMTIME>();
 }
 
 DWORD RunningProgram::WaitForExit() const {
-    WaitForSingleObject(process_.hProcess, kMessageTimeoutMs);
+    WaitForSingleObject(process_.hProcess, MessageTimeoutMs());
     DWORD exitCode = STILL_ACTIVE;
     GetExitCodeProcess(process_.hProcess, &exitCode);
     return exitCode;

@@ -9,7 +9,8 @@
 
 namespace corvane::test {
 
-// Polls Condition every 10 ms until it holds or Limit passes; gives whether it held.
+// Polls Condition every 10 ms until it holds or Limit (times the wait factor) passes; gives
+// whether it held.
 bool WaitUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds limit = std::chrono::seconds(10));
 
