@@ -35,6 +35,9 @@ set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "
   SectionGetSize 0 $0
   WriteRegDWORD SHCTX 'Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\Corvane' 'EstimatedSize' $0")
+# The uninstaller removes Software\Corvane\Corvane but would leave its parent behind, empty;
+# the Start menu folder is known without it.
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "DeleteRegKey SHCTX 'Software\\\\Corvane'")
 configure_file(${PROJECT_SOURCE_DIR}/packaging/PackageOptions.cmake.in
     ${PROJECT_BINARY_DIR}/PackageOptions.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/PackageOptions.cmake)

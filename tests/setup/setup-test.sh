@@ -66,12 +66,13 @@ wait_until_gone() {
   return 1
 }
 
-install_and_remove() { # install_and_remove WINDOWS-FOLDER [SETUP-ARGS...]
+install_and_remove() { # install_and_remove WINDOWS-FOLDER [SETUP-ARGS...] (joined by blanks)
   local windows_folder=$1 folder
   shift
   folder=$(unix_path "$windows_folder")
-  echo "== setup ${*} -> $windows_folder"
-  check "the setup program ends with status 0" wine "$setup" "$@" </dev/null
+  echo "== setup $* -> $windows_folder"
+  # Through cmd, which hands the arguments on as they stand: NSIS takes /D= only unquoted.
+  check "the setup program ends with status 0" wine cmd /c "$(winepath -w "$setup")" "$@" </dev/null
   for file in corvane.exe corvane-convert.exe README.txt LICENSE Uninstall.exe; do
     check "$file installed" test -f "$folder/$file"
   done
@@ -99,7 +100,7 @@ install_and_remove() { # install_and_remove WINDOWS-FOLDER [SETUP-ARGS...]
 
 default_folder="$(program_files)\\Corvane"
 install_and_remove "$default_folder" /S
-install_and_remove 'C:\Ham Tools\Corvane' /S '/D=C:\Ham Tools\Corvane'
+install_and_remove 'C:\Ham Tools\Corvane' /S '/D=C:\Ham' 'Tools\Corvane'
 
 echo "$failures failed"
 [ "$failures" -eq 0 ]
