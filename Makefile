@@ -15,7 +15,7 @@ $(PRESETS): deps
 run: native win64
 	@scripts/run.sh
 
-test: test-native test-windows test-win32
+test: test-native test-windows test-win32 test-setup
 
 test-native: native
 	ctest --preset native
@@ -31,6 +31,16 @@ test-win32: win32
 
 package: win32
 	cmake --build --preset win32 --target package
+
+.PHONY: test-setup screenshots
+
+# The setup program installed and removed again where 32-bit programs run.
+test-setup: package
+	scripts/win32-machine.sh tests/setup/setup-test.sh build/win32/corvane-2.0.0-setup.exe
+
+# The README's picture of the window, taken anew from the real program (96 dpi).
+screenshots: win64
+	scripts/screenshots.sh 96
 
 fuzz-build: deps
 	@cmake --preset fuzz >/dev/null

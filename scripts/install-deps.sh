@@ -35,6 +35,8 @@ want /usr/lib/wine/wine64 wine64
 want xvfb-run xvfb
 want xauth xauth
 want /usr/share/wine/fonts/tahoma.ttf fonts-wine
+# The setup program: CPack's NSIS generator.
+want makensis nsis
 # The 32-bit test machine: an emulated PC whose disk image is made from Debian's packages.
 want qemu-system-x86_64 qemu-system-x86
 want debootstrap debootstrap
