@@ -38,16 +38,14 @@ struct TValueSpan {
 };
 
 TValueSpan ValueSpanOf(std::string_view record, std::size_t tagIndex, const TFieldLength& length) {
+    // The value starts at most just past the end.
     const auto begin = static_cast<std::size_t>(length.ValueStart - 1);
-    const std::size_t end = begin + std::min(static_cast<std::size_t>(length.Length),
-                                             record.size() - std::min(begin, record.size()));
+    const std::size_t end =
+        begin + std::min(static_cast<std::size_t>(length.Length), record.size() - begin);
     // Only a marker that starts before the value's end is in the way: the search goes no
     // further, so taking many fields stays linear.
     const std::size_t searched = std::min(record.size(), end + kEndOfRecord.size() - 1);
     const std::size_t marker = FindTagFrom(record.substr(0, searched), kEndOfRecord, tagIndex);
-    if (marker == std::string_view::npos) {
-        return {std::min(begin, record.size()), end};
-    }
     const std::size_t limit = std::min(marker, end);
     return {std::min(begin, limit), limit};
 }

@@ -40,6 +40,14 @@ std::string ReadAll(const std::string& path) {
     return bytes.str();
 }
 
+std::string Capitals(std::string_view text) {
+    std::string capitals(text);
+    for (char& c : capitals) {
+        c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    }
+    return capitals;
+}
+
 struct THeader {
     std::string Output;      // as the output must hold it
     std::size_t SourceSize;  // of the source's bytes, its last line break included
@@ -54,10 +62,7 @@ THeader ExpectedHeader(std::string_view source) {
     while (start < source.size()) {
         std::size_t end = source.find_first_of("\r\n", start);
         const std::size_t lineEnd = end == std::string_view::npos ? source.size() : end;
-        std::string upper(source.substr(start, lineEnd - start));
-        for (char& c : upper) {
-            c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-        }
+        const std::string upper = Capitals(source.substr(start, lineEnd - start));
         header.append(source.substr(start, lineEnd - start));
         header += "\r\n";
         const std::size_t next =
@@ -75,10 +80,7 @@ THeader ExpectedHeader(std::string_view source) {
 }
 
 std::size_t CountMarkers(std::string_view text) {
-    std::string capitals(text);
-    for (char& c : capitals) {
-        c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-    }
+    const std::string capitals = Capitals(text);
     std::size_t count = 0;
     for (std::size_t at = capitals.find("<EOR>"); at != std::string::npos;
          at = capitals.find("<EOR>", at + 1)) {
