@@ -24,8 +24,11 @@ bool CutValueAtMarker(std::string& record, std::size_t marker) {
             open = text.find('<', valueBegin + static_cast<std::size_t>(tag->ValueLength));
             continue;
         }
+        // No value is passed over for a length beyond an int: the fields after its tag may
+        // still reach past the marker.
         if (tag->ValueLength > INT_MAX) {
-            return false;
+            open = text.find('<', valueBegin);
+            continue;
         }
         const std::size_t digitsBegin = open + 1 + tag->Name.size() + 1;
         std::size_t digitsEnd = digitsBegin;

@@ -8,7 +8,8 @@ namespace corvane {
 
 // Walks Record's fields up to its end marker at Marker (a value's "<" is part of the value) and
 // cuts the value that reaches into or past the marker, writing its tag's length anew. A length
-// that is no int stays as it is, to fail where the rewriting reads it. Gives whether it cut one.
+// that is no int stays as it is, to fail where the rewriting reads it, and the walk goes on
+// right after its tag. Gives whether it cut one.
 bool CutValueAtMarker(std::string& record, std::size_t marker);
 
 }  // namespace corvane

@@ -1,12 +1,14 @@
 // RewriteRecord on any record with any options: the one-pass rewriting must equal the
 // step-by-step rule, a dropped record stays as it was, and every failure is the length message.
 // The same bytes cut into lines at each LF: every record assembled from them must have the
-// layout a parse of it finds, when it is well formed, and be appended to a buffer as the rule
-// says.
+// layout a parse of it finds, when it is well formed, no value that a reader going by the
+// lengths would read into its end marker, and be appended to a buffer as the rule says.
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <string>
 
+#include "AdifTag.h"
 #include "ConversionError.h"
 #include "FuzzInput.h"
 #include "RecordAssembler.h"
@@ -39,6 +41,32 @@ TOutcome Rewrite(Rewriting rewrite, std::string record) {
     }
 }
 
+// Whether a reader going from field to field by the lengths, as an importer does, reads past
+// the record's end marker: its first, in any case. A length beyond an int is no length it can
+// go by; it reads on right after that tag.
+bool ReadsPastTheMarker(std::string_view record) {
+    std::size_t marker = 0;
+    while (marker < record.size() && !corvane::IsEndOfRecordAt(record, marker)) {
+        ++marker;
+    }
+    for (std::size_t open = record.find('<'); open < marker; open = record.find('<', open + 1)) {
+        const auto tag = corvane::AdifTagAt(record, open);
+        if (!tag) {
+            continue;
+        }
+        const std::size_t valueBegin = open + tag->Size;
+        if (tag->ValueLength > INT_MAX) {
+            open = valueBegin - 1;
+            continue;
+        }
+        if (tag->ValueLength > static_cast<std::int64_t>(marker - valueBegin)) {
+            return marker != record.size();
+        }
+        open = valueBegin + static_cast<std::size_t>(tag->ValueLength) - 1;
+    }
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -55,6 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     corvane::RecordAssembler assembler([&](std::string& assembled,
                                            const corvane::TRecordLayout& layout) {
+        if (ReadsPastTheMarker(assembled)) {
+            std::abort();
+        }
         if (layout.WellFormed) {
             corvane::TRecordLayout parsed;
             corvane::ParseRecordLayout(assembled, parsed);

@@ -162,6 +162,16 @@ TEST_F(ConversionRunTest, EndsEveryQsoAtItsMarkerWhateverALengthClaims) {
          "<CALL:4>DL1A <QSO_DATE:8>20070131<EOR>\r\n", 1,
          TConversionSettings{
              .UseDateFilter = true, .StartDate = {2007, 1, 1}, .EndDate = {2007, 1, 31}}},
+        {"after a length beyond an int that the rewriting does not read",
+         "<CALL:4>K1AB <NAME:3>Bob <NAME:99999999999>Ann <MODE:4>RTT<EOR>\r\n"
+         "<CALL:4>K1AC <MODE:2>CW <EOR>\r\n",
+         "<CALL:4>K1AB  <NAME:99999999999>Ann <MODE:3>RTT<NOTES:4>Bob, <EOR>\r\n"
+         "<CALL:4>K1AC <MODE:2>CW <EOR>\r\n",
+         2},
+        {"the last field, after a length beyond an int",
+         "<CALL:4>K1AB <ADDRESS:99999999999>Main St <QSO_DATE:9>20070131<EOR>\r\n",
+         "<CALL:4>K1AB <ADDRESS:99999999999>Main St <QSO_DATE:8>20070131<COMMENT:2>x <EOR>\r\n", 1,
+         TConversionSettings{.CommentForAll = "x"}},
         {"a marker cut by a line break",
          "<CALL:3>AA1 <FREQ:6>14.085 <NAME:3>Bob <COMMENT:3>one <EO\r\nR>\r\n"
          "<CALL:3>BB2 <FREQ:5>7.010 <NAME:3>Tom <QTH:4>Oslo <COMMENT:3>two <EOR>\r\n",

@@ -110,6 +110,11 @@ TEST(RecordAssembler, EndsARecordAtAMarkerThatALengthReachesAndCutsThatValue) {
         // A length beyond an int stays, to fail where it is read; the record still ends.
         {{{"<A:99999999999999999999999999>x<EOR>"}, {"<B:1>y<EOR>"}},
          {"<A:99999999999999999999999999>x<EOR>", "<B:1>y<EOR>"}},
+        // It passes over no value, so a field after it is still cut...
+        {{{"<A:1>x <B:99999999999>y <MODE:4>RTT<EOR>"}},
+         {"<A:1>x <B:99999999999>y <MODE:3>RTT<EOR>"}},
+        // ...unless that field lies in the value of one before it, which is cut instead.
+        {{{"<A:40>x <B:99999999999>y <C:9>z<EOR>"}}, {"<A:25>x <B:99999999999>y <C:9>z<EOR>"}},
         // A "<" that is no marker stays in the value.
         {{{"<A:4>a<bc<EOR>"}}, {"<A:4>a<bc<EOR>"}},
     };
