@@ -14,6 +14,8 @@ constexpr int kNarrowestBar = 10;
 // terminals wrap the line, and every redraw would leave one behind.
 constexpr int kColumnsBesideBar = 8;
 constexpr std::string_view kProgramName = "corvane-convert";
+// Mends shown per source: a badly damaged log would otherwise bury everything else.
+constexpr std::int64_t kMostMendsShown = 20;
 
 int BarWidthFor(int columns) {
     const int width = std::min(kWidestBar, columns - kColumnsBesideBar);
@@ -74,6 +76,30 @@ void ConsoleHost::ShowInformationMessage(const std::string& text) {
 void ConsoleHost::ReportError(const std::string& text) {
     reportedAnError_ = true;
     errors_ << kProgramName << ": " << text << '\n' << std::flush;
+}
+
+}  // namespace corvane::cli
+
+namespace corvane::cli {
+
+void ConsoleHost::BeginSource(const std::string& source) {
+    source_ = source;
+    mends_ = 0;
+}
+
+void ConsoleHost::ReportMend(std::int64_t line, const std::string& mend) {
+    if (++mends_ <= kMostMendsShown) {
+        errors_ << kProgramName << ": \"" << source_ << "\" line " << line << ": " << mend << '\n'
+                << std::flush;
+    }
+}
+
+void ConsoleHost::EndSource() {
+    if (mends_ > kMostMendsShown) {
+        errors_ << kProgramName << ": \"" << source_ << "\": " << mends_ - kMostMendsShown
+                << " more mends not listed\n"
+                << std::flush;
+    }
 }
 
 }  // namespace corvane::cli

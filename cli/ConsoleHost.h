@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <ostream>
+#include <string>
 
 #include "ConversionHost.h"
 
@@ -21,6 +22,13 @@ class ConsoleHost : public ConversionHost {
     void ShowErrorMessage(const std::string& text) override;
     void ShowInformationMessage(const std::string& text) override;
     void ProcessPendingMessages() override {}
+    // One line each for the first mends of a source, on the error stream.
+    void ReportMend(std::int64_t line, const std::string& mend) override;
+
+    // The source whose run follows, which the mend lines name; EndSource counts the mends of
+    // that source that were not shown.
+    void BeginSource(const std::string& source);
+    void EndSource();
 
     // Writes "corvane-convert: TEXT" on the error stream.
     void ReportError(const std::string& text);
@@ -35,6 +43,8 @@ class ConsoleHost : public ConversionHost {
     bool barShown_ = false;
     bool reportedAnError_ = false;
     std::int64_t lineCount_ = 0;
+    std::string source_;
+    std::int64_t mends_ = 0;  // of the source
     std::chrono::steady_clock::time_point lastDrawn_{};
 };
 

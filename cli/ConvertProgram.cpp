@@ -33,7 +33,8 @@ Options:
 Exit status: 0 all converted, 1 a source failed or was left out, 2 bad command line.
 )";
 
-void ConvertOne(const TCommandLine& commandLine, const std::string& source, ConsoleHost& host) {
+void ConvertAndReport(const TCommandLine& commandLine, const std::string& source,
+                      ConsoleHost& host) {
     try {
         RunConversion(SettingsFor(commandLine, source), host);
     } catch (const ConversionError& error) {
@@ -42,6 +43,12 @@ void ConvertOne(const TCommandLine& commandLine, const std::string& source, Cons
         // A record too long for this machine's memory; the next source may still fit.
         host.ReportError("Out of memory.");
     }
+}
+
+void ConvertOne(const TCommandLine& commandLine, const std::string& source, ConsoleHost& host) {
+    host.BeginSource(source);
+    ConvertAndReport(commandLine, source, host);
+    host.EndSource();
 }
 
 int ConvertAll(const TCommandLine& commandLine, const TConsole& console) {

@@ -21,6 +21,9 @@ class ConversionHost {
     virtual void ShowErrorMessage(const std::string& text) = 0;
     virtual void ShowInformationMessage(const std::string& text) = 0;
     virtual void ProcessPendingMessages() = 0;
+    // A broken record that the run mended as it read it: Line is the source's line where the
+    // record starts, Mend says in words what was done. The output is as the run writes it anyway.
+    virtual void ReportMend(std::int64_t line, const std::string& mend) = 0;
 };
 
 }  // namespace corvane

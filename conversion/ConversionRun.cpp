@@ -8,6 +8,7 @@
 #include "FieldOperations.h"
 #include "Files.h"
 #include "LineReader.h"
+#include "Mends.h"
 #include "OutputNaming.h"
 #include "RecordAssembler.h"
 #include "RecordRewriting.h"
@@ -63,6 +64,14 @@ std::int64_t CountHeaderLines(LineReader& lines) {
     return 0;
 }
 
+// What follows the first "<EOH>" on the header's last line, when it holds a field: such records
+// start right after the marker. Empty when the header line ends in no more than text.
+std::string_view RecordsAfterHeader(std::string_view lastLine) {
+    const std::size_t headerEnd = FindTagFrom(lastLine, "<EOH>", 0) + 5;
+    const std::string_view rest = lastLine.substr(headerEnd);
+    return rest.find('<') == std::string_view::npos ? std::string_view{} : rest;
+}
+
 // Copies the header, then rewrites and writes the records; gives the number written.
 std::int64_t ConvertSource(const TConversionSettings& settings, const std::string& outputPath,
                            ConversionHost& host) {
@@ -76,26 +85,46 @@ std::int64_t ConvertSource(const TConversionSettings& settings, const std::strin
     std::string line;
     LineBreak lineBreak{};
     std::int64_t linesRead = 0;
+    std::string_view recordsOnHeaderLine;
     while (linesRead < headerLines && lines.ReadLine(line, lineBreak)) {
-        output.WriteLine(line);
         ++linesRead;
+        if (linesRead == headerLines) {
+            recordsOnHeaderLine = RecordsAfterHeader(line);
+        }
+        output.WriteLine(std::string_view(line).substr(0, line.size() - recordsOnHeaderLine.size()));
     }
 
     const TRewriteOptions options = MakeRewriteOptions(settings);
     std::int64_t recordsWritten = 0;
-    RecordAssembler records([&](std::string& record, const TRecordLayout& layout) {
-        switch (RewriteRecordInto(record, layout, options, output.LineBuffer())) {
+    TMends rewritingMends;
+    const auto reportMend = [&](std::int64_t mendLine, std::string_view mend) {
+        host.ReportMend(mendLine, std::string(mend));
+    };
+    const auto onRecord = [&](const RecordAssembler::TRecord& record) {
+        rewritingMends.clear();
+        const TRewritten rewritten = RewriteRecordInto(record.Text, record.Layout, options,
+                                                       output.LineBuffer(), &rewritingMends);
+        for (const std::string& mend : rewritingMends) {
+            reportMend(record.Line, mend);
+        }
+        switch (rewritten) {
             case TRewritten::Dropped:
                 return;
             case TRewritten::Appended:
                 output.EndLine();
                 break;
             case TRewritten::InPlace:
-                output.WriteLine(record);
+                output.WriteLine(record.Text);
                 break;
         }
         ++recordsWritten;
-    });
+    };
+    // Records that share the header's last line start on it; the others on the line after.
+    const bool startsOnHeaderLine = !recordsOnHeaderLine.empty();
+    RecordAssembler records(onRecord, reportMend, linesRead + (startsOnHeaderLine ? 0 : 1));
+    if (startsOnHeaderLine) {
+        records.AddLine(recordsOnHeaderLine, lineBreak);
+    }
     std::string_view recordLine;
     while (lines.ReadLine(recordLine, lineBreak)) {
         host.SetProgressPosition(++linesRead);

@@ -66,15 +66,24 @@ std::optional<TLocatedField> LocateField(std::string_view record, std::string_vi
     return TLocatedField{tagIndex, ValueSpanOf(record, tagIndex, length)};
 }
 
-// Puts a blank at Seam, where taking out a field joined the text around it, when the join
-// forms an end marker: the record would otherwise gain a second end there.
-void SeparateJoinedMarker(std::string& record, std::size_t seam) {
+// Whether the text around Seam, where taking out a field joined the text around it, forms an
+// end marker across it: the record would then gain a second end there.
+bool JoinsAMarker(std::string_view text, std::size_t seam) {
     for (std::size_t start = seam > 4 ? seam - 4 : 0; start < seam; ++start) {
-        if (IsEndOfRecordAt(record, start)) {
-            record.insert(seam, 1, ' ');
-            return;
+        if (IsEndOfRecordAt(text, start)) {
+            return true;
         }
     }
+    return false;
+}
+
+// Puts a blank at Seam when the join there forms an end marker; gives whether it did.
+bool SeparateJoinedMarker(std::string& record, std::size_t seam) {
+    if (!JoinsAMarker(record, seam)) {
+        return false;
+    }
+    record.insert(seam, 1, ' ');
+    return true;
 }
 
 // A letter, in either case, with an anchor character a fixed number of places after it.
@@ -341,14 +350,18 @@ std::optional<std::string> ReadField(std::string_view record, std::string_view t
     return std::string(record.substr(field->Value.Begin, field->Value.End - field->Value.Begin));
 }
 
-std::optional<std::string> TakeField(std::string& record, std::string_view tag) {
+std::optional<std::string> TakeField(std::string& record, std::string_view tag,
+                                     bool* keptMarkerApart) {
     const auto field = LocateField(record, tag);
     if (!field) {
         return std::nullopt;
     }
     std::string value(record, field->Value.Begin, field->Value.End - field->Value.Begin);
     record.erase(field->TagIndex, field->Value.End - field->TagIndex);
-    SeparateJoinedMarker(record, field->TagIndex);
+    const bool apart = SeparateJoinedMarker(record, field->TagIndex);
+    if (keptMarkerApart != nullptr) {
+        *keptMarkerApart = apart;
+    }
     return value;
 }
 
@@ -403,11 +416,53 @@ struct TGapRecord {
         return found != std::string_view::npos;
     }
 
-    void CloseTheGap() {
+    // Takes out the gap and puts a blank at each seam whose join forms an end marker; gives how
+    // many it put. The seams are looked at from the last, each seeing the blanks put in after
+    // it, and the blanks go in with one pass over the text, so that many seams cost no more
+    // than one.
+    std::size_t CloseTheGap() {
         Text.erase(Kept, Next - Kept);
-        // From the last, so that a blank put in moves no seam still to look at.
+        std::vector<std::size_t> parted;  // the seams that get a blank, from the last
         for (auto seam = Seams.rbegin(); seam != Seams.rend(); ++seam) {
-            SeparateJoinedMarker(Text, *seam);
+            if (JoinsAMarker(TextNear(*seam, parted), std::min<std::size_t>(*seam, 4))) {
+                parted.push_back(*seam);
+            }
+        }
+        if (!parted.empty()) {
+            PutBlanksAt(parted);
+        }
+        return parted.size();
+    }
+
+  private:
+    // The text that a marker across Seam could span, with blanks at the seams in Parted that lie
+    // within it. Seam's place in it is the lesser of Seam and 4.
+    std::string TextNear(std::size_t seam, const std::vector<std::size_t>& parted) const {
+        const std::size_t begin = seam - std::min<std::size_t>(seam, 4);
+        const std::size_t end = std::min(Text.size(), seam + 4);
+        std::string near(Text, begin, end - begin);
+        // Later seams come first in Parted: putting their blanks in from there moves none still
+        // to put.
+        for (const std::size_t later : parted) {
+            if (later < end) {
+                near.insert(later - begin, 1, ' ');
+            }
+        }
+        return near;
+    }
+
+    // Puts a blank in front of the character at each of Places, given from the last.
+    void PutBlanksAt(const std::vector<std::size_t>& places) {
+        const std::size_t oldSize = Text.size();
+        Text.resize(oldSize + places.size());
+        std::size_t from = oldSize;
+        std::size_t to = Text.size();
+        for (const std::size_t place : places) {
+            const std::size_t moved = from - place;
+            to -= moved;
+            std::memmove(Text.data() + to, Text.data() + place, moved);
+            Text[--to] = ' ';
+            from = place;
         }
     }
 };
@@ -415,7 +470,8 @@ struct TGapRecord {
 }  // namespace
 
 bool TakeEveryField(std::string& record, std::string_view tag,
-                    const std::function<void(std::string_view value)>& onValue) {
+                    const std::function<void(std::string_view value)>& onValue,
+                    std::size_t* markersKeptApart) {
     TGapRecord gap{record};
     bool tookAny = false;
     while ((tookAny && gap.MoveTagAcrossTheGap(tag)) || gap.KeepUpToTag(tag)) {
@@ -427,7 +483,10 @@ bool TakeEveryField(std::string& record, std::string_view tag,
         gap.Joining = true;
         tookAny = true;
     }
-    gap.CloseTheGap();
+    const std::size_t parted = gap.CloseTheGap();
+    if (markersKeptApart != nullptr) {
+        *markersKeptApart = parted;
+    }
     return tookAny;
 }
 

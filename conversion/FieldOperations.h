@@ -38,13 +38,18 @@ TFieldLength ReadFieldLength(std::string_view record, TextPosition tagPosition,
 std::optional<std::string> ReadField(std::string_view record, std::string_view tag);
 
 // Removes the first field with Tag (tag, length, indicator, ">" and value) and gives its value.
-std::optional<std::string> TakeField(std::string& record, std::string_view tag);
+// Where the text around the field would join into an end marker, a blank keeps it apart, and
+// KeptMarkerApart, if given, tells so.
+std::optional<std::string> TakeField(std::string& record, std::string_view tag,
+                                     bool* keptMarkerApart = nullptr);
 
 // Removes every field with Tag, first to last, and hands each value over while it is read:
 // the same as calling TakeField until it finds nothing, also where cutting out a field joins
-// the text around it into a new tag, but in one pass. Gives whether there was any.
+// the text around it into a new tag, but in one pass. Gives whether there was any;
+// MarkersKeptApart, if given, receives the number of blanks put in to keep markers apart.
 bool TakeEveryField(std::string& record, std::string_view tag,
-                    const std::function<void(std::string_view value)>& onValue);
+                    const std::function<void(std::string_view value)>& onValue,
+                    std::size_t* markersKeptApart = nullptr);
 
 std::string ComposeField(std::string_view tag, std::string_view value);
 // Appends what ComposeField gives, without a string of its own.

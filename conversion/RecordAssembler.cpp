@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "AdifTag.h"
+#include "Mends.h"
 #include "NearbyByte.h"
 #include "ValueCut.h"
 #include "WellFormedRecord.h"
@@ -19,6 +20,12 @@ constexpr std::size_t kNone = std::string_view::npos;
 // Whether Text holds only blanks and tabs from From on.
 bool IsBlankFrom(std::string_view text, std::size_t from) {
     return text.find_first_not_of(" \t", from) == std::string_view::npos;
+}
+
+// Whether Text holds something that tells of a QSO: more than blanks, tabs and the NUL bytes
+// that pad a file.
+bool HoldsText(std::string_view text) {
+    return text.find_first_not_of(std::string_view(" \t\0", 3)) != std::string_view::npos;
 }
 
 // Whether Text is the part of the end marker from its character From on, or the start of that
@@ -46,9 +53,21 @@ std::size_t MarkerBegunAtEnd(std::string_view text) {
 }  // namespace
 
 void RecordAssembler::AddLine(std::string_view line, LineBreak lineBreak) {
+    AddLineText(line, lineBreak);
+    ++line_;
+}
+
+void RecordAssembler::NoteRecordLine(std::string_view line, std::size_t from) {
+    if (recordLine_ == 0 && !IsBlankFrom(line, from)) {
+        recordLine_ = line_;
+    }
+}
+
+void RecordAssembler::AddLineText(std::string_view line, LineBreak lineBreak) {
     // Within a line all text stays, so it is appended in whole spans: up to each end marker,
     // and what is left at the end of the line. A place I in the line lies at
     // record_.size() + I - spanStart in the record.
+    NoteRecordLine(line, 0);
     std::size_t spanStart = 0;
     std::size_t i = 0;
     if (markerBegun_ != 0) {
@@ -62,6 +81,7 @@ void RecordAssembler::AddLine(std::string_view line, LineBreak lineBreak) {
                 markerBegun_ = begun + line.size();
                 return;
             }
+            onMend_(recordLine_, kMarkerJoinedMend);
             i = spanStart = EndRecord(line, 0, record_.size() - begun, missing);
             if (i == kNone) {
                 return;
@@ -145,7 +165,9 @@ void RecordAssembler::Finish() {
     // bytes of a padded file or a closing remark are dropped.
     if (record_.find('<') != std::string::npos) {
         layout_.WellFormed = false;
-        onRecord_(record_, layout_);
+        onRecord_({record_, layout_, recordLine_});
+    } else if (HoldsText(record_)) {
+        onMend_(recordLine_, kTextLeftOutMend);
     }
     StartRecord();
 }
@@ -168,6 +190,7 @@ std::size_t RecordAssembler::EndRecord(std::string_view line, std::size_t spanSt
     const std::size_t recordEnd = restIsBlank ? line.size() : markerEnd;
     record_.append(line.data() + spanStart, recordEnd - spanStart);
     CompleteRecord();
+    NoteRecordLine(line, recordEnd);
     return restIsBlank ? kNone : recordEnd;
 }
 
@@ -186,14 +209,18 @@ std::size_t RecordAssembler::FindMarkerInValue(std::string_view line, std::size_
 void RecordAssembler::CompleteRecord() {
     // A marker may cut the value of a field, also of one whose tag lines cut in two: the
     // value is mended before any rewriting reads it, and the record may then be well formed.
-    if (!layout_.WellFormed && CutValueAtMarker(record_, layout_.Marker)) {
-        ParseRecordLayout(record_, layout_);
+    if (!layout_.WellFormed) {
+        if (const auto cut = CutValueAtMarker(record_, layout_.Marker)) {
+            onMend_(recordLine_, LengthCutMend(cut->Field, cut->Claimed, cut->Written));
+            ParseRecordLayout(record_, layout_);
+        }
     }
-    onRecord_(record_, layout_);
+    onRecord_({record_, layout_, recordLine_});
     StartRecord();
 }
 
 void RecordAssembler::StartRecord() {
+    recordLine_ = 0;
     record_.clear();
     layout_.ClearFields();
     layout_.WellFormed = true;

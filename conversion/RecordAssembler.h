@@ -17,12 +17,21 @@ namespace corvane {
 // line starts the next record, unless it is only blanks and tabs, which stay with the record
 // they follow. A line break inside a field's value stays in the record; breaks between fields
 // are dropped, so a marker that they cut is whole again. What follows the last marker is a
-// record only when it holds a "<". Each record comes with its layout, found while assembling it.
+// record only when it holds a "<". Each record comes with its layout, found while assembling it,
+// and the line where it starts; what is mended on the way is told apart, with that line too.
 class RecordAssembler {
   public:
-    using RecordHandler = std::function<void(std::string& record, const TRecordLayout& layout)>;
+    struct TRecord {
+        std::string& Text;
+        const TRecordLayout& Layout;
+        std::int64_t Line;  // of the source, where the record's first text other than blanks is
+    };
+    using RecordHandler = std::function<void(const TRecord& record)>;
+    using MendHandler = std::function<void(std::int64_t line, std::string_view mend)>;
 
-    explicit RecordAssembler(RecordHandler onRecord) : onRecord_(std::move(onRecord)) {
+    // FirstLine: the number of the first line to be added.
+    RecordAssembler(RecordHandler onRecord, MendHandler onMend, std::int64_t firstLine = 1)
+        : onRecord_(std::move(onRecord)), onMend_(std::move(onMend)), line_(firstLine) {
         StartRecord();
     }
 
@@ -31,6 +40,7 @@ class RecordAssembler {
     void Finish();
 
   private:
+    void AddLineText(std::string_view line, LineBreak lineBreak);
     void AddField(const TAdifTag& tag, std::size_t begin);
     // Ends the record at its marker, which starts at MarkerOffset in the record and ends at
     // MarkerEnd in Line; the line's text before it from SpanStart on is not in the record yet.
@@ -42,8 +52,14 @@ class RecordAssembler {
     std::size_t FindMarkerInValue(std::string_view line, std::size_t from, std::size_t valueEnd);
     void CompleteRecord();
     void StartRecord();
+    // Notes Line as the record's, unless it has text already, when Line holds text from From on.
+    void NoteRecordLine(std::string_view line, std::size_t from);
 
     RecordHandler onRecord_;
+    MendHandler onMend_;
+    // The number of the line being added, and of the record's line (0 until it has text).
+    std::int64_t line_;
+    std::int64_t recordLine_ = 0;
     std::string record_;
     // Well formed so far; the end marker completes it.
     TRecordLayout layout_;

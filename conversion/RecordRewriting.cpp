@@ -2,6 +2,7 @@
 #include "RecordRewriting.h"
 
 #include "FieldOperations.h"
+#include "Mends.h"
 #include "RewriteRules.h"
 #include "TextPrimitives.h"
 #include "WellFormedRecord.h"
@@ -34,9 +35,20 @@ void AddBand(std::string& record) {
     }
 }
 
-void MoveNameAndQthToNotes(std::string& record) {
-    const auto name = TakeField(record, "<NAME:");
-    const auto qth = TakeField(record, "<QTH:");
+// Takes out the first field with Tag, noting a marker kept apart by the field's name.
+std::optional<std::string> TakeNoting(std::string& record, std::string_view tag,
+                                      std::string_view name, TMends* mends) {
+    bool apart = false;
+    auto value = TakeField(record, tag, &apart);
+    if (apart && mends != nullptr) {
+        mends->push_back(MarkerKeptApartMend(name));
+    }
+    return value;
+}
+
+void MoveNameAndQthToNotes(std::string& record, TMends* mends) {
+    const auto name = TakeNoting(record, "<NAME:", "NAME", mends);
+    const auto qth = TakeNoting(record, "<QTH:", "QTH", mends);
     TextBuffer notes;
     AppendNotesField(notes, AsView(name), AsView(qth));
     if (notes.Size() != 0) {
@@ -44,15 +56,22 @@ void MoveNameAndQthToNotes(std::string& record) {
     }
 }
 
-void MergeComments(std::string& record) {
+void MergeComments(std::string& record, TMends* mends) {
     // The values, a blank before each, take no more room than their fields: room for them is
     // made at once, so that a record of many comments is not copied again as the text grows.
     TextBuffer joined;
     joined.Reserve(record.size());
-    const bool hasComments = TakeEveryField(record, "<COMMENT:", [&](std::string_view comment) {
-        joined += ' ';
-        joined += comment;
-    });
+    std::size_t parted = 0;
+    const bool hasComments = TakeEveryField(
+        record, "<COMMENT:",
+        [&](std::string_view comment) {
+            joined += ' ';
+            joined += comment;
+        },
+        &parted);
+    if (mends != nullptr) {
+        mends->insert(mends->end(), parted, MarkerKeptApartMend("COMMENT"));
+    }
     if (hasComments) {
         // The tag and the value go in apart, so that a huge value is not copied once more.
         const std::string_view value = MergedCommentValue(joined);
@@ -64,15 +83,16 @@ void MergeComments(std::string& record) {
 
 }  // namespace
 
-bool RewriteRecordStepByStep(std::string& record, const TRewriteOptions& options) {
+bool RewriteRecordStepByStep(std::string& record, const TRewriteOptions& options,
+                             TMends* mends) {
     if (options.UseDateFilter &&
         !PassesDateFilter(AsView(ReadField(record, "<QSO_DATE:")), options)) {
         return false;
     }
     AddFrequencyComment(record, options);
     AddBand(record);
-    MoveNameAndQthToNotes(record);
-    MergeComments(record);
+    MoveNameAndQthToNotes(record, mends);
+    MergeComments(record, mends);
     return true;
 }
 
@@ -89,11 +109,12 @@ bool RewriteRecord(std::string& record, const TRewriteOptions& options) {
 }
 
 TRewritten RewriteRecordInto(std::string& record, const TRecordLayout& layout,
-                             const TRewriteOptions& options, TextBuffer& out) {
+                             const TRewriteOptions& options, TextBuffer& out, TMends* mends) {
     if (const auto kept = RewriteWellFormedRecord(record, layout, options, out)) {
         return *kept ? TRewritten::Appended : TRewritten::Dropped;
     }
-    return RewriteRecordStepByStep(record, options) ? TRewritten::InPlace : TRewritten::Dropped;
+    return RewriteRecordStepByStep(record, options, mends) ? TRewritten::InPlace
+                                                           : TRewritten::Dropped;
 }
 
 }  // namespace corvane

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "Mends.h"
 #include "RecordLayout.h"
 #include "TextBuffer.h"
 
@@ -28,12 +29,15 @@ enum class TRewritten {
 
 // The same, given the record's layout as record assembly found it. A well-formed record is
 // appended to Out in one pass; any other goes by the step-by-step rule in place, so that a huge
-// broken record is not copied once more.
+// broken record is not copied once more. Mends, if given, receives what that rule mended.
 TRewritten RewriteRecordInto(std::string& record, const TRecordLayout& layout,
-                             const TRewriteOptions& options, TextBuffer& out);
+                             const TRewriteOptions& options, TextBuffer& out,
+                             TMends* mends = nullptr);
 
 // The rule itself, step by step with a fresh search each time. RewriteRecord gives the same
 // result, in one pass for the records whose every "<" starts a whole field or the end marker.
-bool RewriteRecordStepByStep(std::string& record, const TRewriteOptions& options);
+// Mends, if given, receives a line for each end marker that a blank kept from forming.
+bool RewriteRecordStepByStep(std::string& record, const TRewriteOptions& options,
+                             TMends* mends = nullptr);
 
 }  // namespace corvane

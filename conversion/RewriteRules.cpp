@@ -67,6 +67,14 @@ std::optional<std::size_t> DecimalPoint(std::string_view text) {
     return hasDigit ? std::optional(point) : std::nullopt;
 }
 
+std::string_view WithoutBlanksAround(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(' ') + 1 - first);
+}
+
 // "14.08500" gives "Freq=14 085KHz": whole megahertz, a blank, three kilohertz digits. It is
 // written in one piece: it is added to nearly every record.
 void AppendFrequencyText(TextBuffer& out, std::string_view frequency, std::size_t point) {
@@ -140,8 +148,11 @@ bool PassesDateFilter(std::optional<std::string_view> date, const TRewriteOption
 bool AppendFrequencyComment(TextBuffer& out, std::optional<std::string_view> frequency,
                             const TRewriteOptions& options) {
     const bool hasComment = options.CommentText != kNoComment;
-    if (const auto point = frequency ? DecimalPoint(*frequency) : std::nullopt) {
-        AppendFrequencyText(out, *frequency, *point);
+    // Blanks around the number, such as one that a length counts, are not part of it.
+    const std::optional<std::string_view> number =
+        frequency ? std::optional(WithoutBlanksAround(*frequency)) : std::nullopt;
+    if (const auto point = number ? DecimalPoint(*number) : std::nullopt) {
+        AppendFrequencyText(out, *number, *point);
         if (hasComment) {
             out += ' ';
             out += options.CommentText;

@@ -9,7 +9,7 @@
 
 namespace corvane {
 
-bool CutValueAtMarker(std::string& record, std::size_t marker) {
+std::optional<TValueCut> CutValueAtMarker(std::string& record, std::size_t marker) {
     const std::string_view text(record);
     for (std::size_t open = text.find('<'); open < marker;) {
         const auto tag = AdifTagAt(text, open);
@@ -35,10 +35,13 @@ bool CutValueAtMarker(std::string& record, std::size_t marker) {
         while (text[digitsEnd] >= '0' && text[digitsEnd] <= '9') {
             ++digitsEnd;
         }
+        TValueCut cut{std::string(tag->Name),
+                      std::string(text.substr(digitsBegin, digitsEnd - digitsBegin)),
+                      static_cast<std::size_t>(room)};
         record.replace(digitsBegin, digitsEnd - digitsBegin, IntToText(room));
-        return true;
+        return cut;
     }
-    return false;
+    return std::nullopt;
 }
 
 }  // namespace corvane

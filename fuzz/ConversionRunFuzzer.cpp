@@ -26,6 +26,7 @@ class CountingHost : public corvane::ConversionHost {
     void ShowErrorMessage(const std::string& text) override { errors.push_back(text); }
     void ShowInformationMessage(const std::string& text) override { summaries.push_back(text); }
     void ProcessPendingMessages() override {}
+    void ReportMend(std::int64_t, const std::string&) override {}
 
     int barsMade = 0;
     int barsHidden = 0;

@@ -81,8 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
 
-    corvane::RecordAssembler assembler([&](std::string& assembled,
-                                           const corvane::TRecordLayout& layout) {
+    corvane::RecordAssembler assembler([&](const corvane::RecordAssembler::TRecord& record) {
+        std::string& assembled = record.Text;
+        const corvane::TRecordLayout& layout = record.Layout;
         if (ReadsPastTheMarker(assembled)) {
             std::abort();
         }
@@ -121,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (Rewrite(withLayout, assembled) != Rewrite(stepByStep, assembled)) {
             std::abort();
         }
-    });
+    }, [](std::int64_t, std::string_view) {});
     for (std::string_view rest = record; !rest.empty();) {
         const std::size_t end = std::min(rest.find('\n'), rest.size());
         assembler.AddLine(rest.substr(0, end), corvane::LineBreak::LineFeed);

@@ -30,6 +30,8 @@ class TForm1 : public ConversionHost {
     void ShowErrorMessage(const std::string& text) override;
     void ShowInformationMessage(const std::string& text) override;
     void ProcessPendingMessages() override;
+    // The window says nothing of what a run mended.
+    void ReportMend(std::int64_t, const std::string&) override {}
 
   private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

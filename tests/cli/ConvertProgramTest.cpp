@@ -80,6 +80,30 @@ TEST_F(ConvertProgramTest, ReportsFailuresAndGoesOnWithTheNextSource) {
     EXPECT_EQ(result.output, "Number of records: 2\nOutput file: good_new.adi\n");
 }
 
+TEST_F(ConvertProgramTest, ListsTheFirstTwentyMendsOfEachSourceEvenWhenQuiet) {
+    std::string damaged = "<EOH>\r\n";
+    for (int qso = 0; qso < 23; ++qso) {
+        damaged += "<CALL:4>DL1A <MODE:4>RTT<EOR>\r\n";
+    }
+    const std::string once = "<EOH>\r\n<CALL:4>DL1A\r\n<EO\r\nR>\r\n";
+    const auto result = RunProgram({"-q", Log("damaged.adi", damaged), Log("once.adi", once)});
+    EXPECT_EQ(result.exitCode, kExitConverted);
+    std::string expected;
+    for (int line = 2; line < 22; ++line) {
+        expected += "corvane-convert: \"" + folder_.File("damaged.adi") + "\" line " +
+                    std::to_string(line) + ": the length of MODE ran past the <EOR>: 4 cut to 3\n";
+    }
+    expected += "corvane-convert: \"" + folder_.File("damaged.adi") +
+                "\": 3 more mends not listed\n"
+                "corvane-convert: \"" +
+                folder_.File("once.adi") +
+                "\" line 2: an <EOR> split over two lines was joined\n";
+    EXPECT_EQ(result.errors, expected);
+    EXPECT_EQ(result.output,
+              "Number of records: 23\nOutput file: damaged_new.adi\n"
+              "Number of records: 1\nOutput file: once_new.adi\n");
+}
+
 TEST_F(ConvertProgramTest, WritesToTheChosenOutput) {
     const std::string chosen = folder_.File("dx4win.adi");
     const auto result = RunProgram({"-o", chosen, Log("log.adi")});

@@ -87,7 +87,19 @@ TEST_F(ConversionRunTest, EndsTheHeaderAtTheFirstLineHoldingEoh) {
          "WSJT-X ADIF Export<eoh>\r\n<CALL:4>DL1A<EOR>\r\n", 1},
         {"<adif_ver:5>3.0.8\n<EOH> \n\n<CALL:4>DL1A<EOR>\n",
          "<adif_ver:5>3.0.8\r\n<EOH> \r\n<CALL:4>DL1A<EOR>\r\n", 1},
-        {"<EOH><CALL:4>DL1A<EOR>", "<EOH><CALL:4>DL1A<EOR>\r\n", 0},
+        // Records on the header's line start right after its first "<EOH>"...
+        {"<EOH><CALL:4>DL1A<EOR>", "<EOH>\r\n<CALL:4>DL1A<EOR>\r\n", 1},
+        {"Export <ADIF_VER:5>3.1.0 <EOH> <CALL:4>K1AB <FREQ:8>14.08500 <NAME:3>Bob <EOR> "
+         "<CALL:4>K1AC <FREQ:7>7.03800 <EOR>",
+         "Export <ADIF_VER:5>3.1.0 <EOH>\r\n"
+         " <CALL:4>K1AB <FREQ:8>14.08500  <BAND:3>20M <NOTES:4>Bob, <COMMENT:14>Freq=14 085KHz"
+         "<EOR>\r\n"
+         " <CALL:4>K1AC <FREQ:7>7.03800 <BAND:3>40M <COMMENT:13>Freq=7 038KHz<EOR>\r\n",
+         2},
+        {"h <eoh><call:4>DL1A\n<eor>\n", "h <eoh>\r\n<call:4>DL1A<eor>\r\n", 1},
+        // ...but text without a field stays on the header's line.
+        {"<EOH> end of header\r\n<CALL:4>DL1A<EOR>\r\n",
+         "<EOH> end of header\r\n<CALL:4>DL1A<EOR>\r\n", 1},
         {"<CALL:4>DL1A<EOR>\n<CALL:4>OK1B<EOR>", "<CALL:4>DL1A<EOR>\r\n<CALL:4>OK1B<EOR>\r\n", 2},
         {"", "", 0},
         {"only a header\r\n<EOH>\r\n", "only a header\r\n<EOH>\r\n", 0},
@@ -190,6 +202,37 @@ TEST_F(ConversionRunTest, EndsEveryQsoAtItsMarkerWhateverALengthClaims) {
         EXPECT_EQ(CountMarkers(output), static_cast<std::size_t>(c.qsos)) << c.what;
         EXPECT_TRUE(output.ends_with("<EOR>\r\n")) << c.what;
     }
+}
+
+TEST_F(ConversionRunTest, ReportsEachMendWithTheLineWhereItsRecordStarts) {
+    // The header takes lines 1 to 3.
+    Convert(kHeader +
+            "<CALL:4>DL1A <MODE:4>RTT<EOR>\r\n"                     // 4
+            "\r\n"                                                  // 5
+            "  <CALL:4>OK1B <EO\r\n"                                // 6
+            "R>\r\n"                                                // 7
+            "<CALL:4>G4AB <EO<NAME:1>yR> <EOR> <CALL:4>F5XY<EOR>\r\n"  // 8
+            "<QTH:9>Oslo<EOR>\r\n"                                  // 9
+            "\r\n"                                                  // 10
+            "  -- end of log --\r\n");                              // 11
+    EXPECT_EQ(host_.Mends, (std::vector<std::string>{
+                               "line 4: the length of MODE ran past the <EOR>: 4 cut to 3",
+                               "line 6: an <EOR> split over two lines was joined",
+                               "line 8: taking out NAME would have joined the text around it "
+                               "into an <EOR>: a blank keeps them apart",
+                               "line 9: the length of QTH ran past the <EOR>: 9 cut to 4",
+                               "line 11: text after the last QSO holds no field and was left out",
+                           }));
+    EXPECT_EQ(host_.Events.back(), Summary(5));
+
+    // Records on the header's line start on it; blank lines and padding after the last QSO are
+    // no text.
+    host_.Mends.clear();
+    Convert("export <EOH> <A:3>xy<EOR>\r\n<B:3>z<EOR>\r\n\r\n \t\r\n" + std::string(3, '\0'));
+    EXPECT_EQ(host_.Mends, (std::vector<std::string>{
+                               "line 1: the length of A ran past the <EOR>: 3 cut to 2",
+                               "line 2: the length of B ran past the <EOR>: 3 cut to 1",
+                           }));
 }
 
 TEST_F(ConversionRunTest, RewritesALastRecordWithoutMarker) {

@@ -20,9 +20,11 @@ struct AssembledRecord {
 
 std::vector<AssembledRecord> AssembleWithLayouts(const std::vector<SourceLine>& lines) {
     std::vector<AssembledRecord> records;
-    RecordAssembler assembler([&](std::string& record, const TRecordLayout& layout) {
-        records.push_back({record, layout});
-    });
+    RecordAssembler assembler(
+        [&](const RecordAssembler::TRecord& record) {
+            records.push_back({record.Text, record.Layout});
+        },
+        [](std::int64_t, std::string_view) {});
     for (const auto& line : lines) {
         assembler.AddLine(line.text, line.lineBreak);
     }

@@ -113,6 +113,10 @@ TEST(RewriteRecord, WritesTheFrequencyAsMegahertzAndThreeKilohertzDigits) {
         {"<FREQ:8:N>14.08500", "Freq=14 085KHz", "<BAND:3>20M "},
         {"<freq:18>14.233500000000001", "Freq=14 233KHz", "<BAND:3>20M "},
         {"<FREQ:12>10489.899880", "Freq=10489 899KHz", ""},
+        // Blanks around the number, counted in the length, are not part of it.
+        {"<FREQ:8>14.0850 ", "Freq=14 085KHz", "<BAND:3>20M "},
+        {"<FREQ:4>7.0 ", "Freq=7 000KHz", "<BAND:3>40M "},
+        {"<FREQ:9>  14.085 ", "Freq=14 085KHz", "<BAND:3>20M "},
     };
     for (const auto& c : cases) {
         std::string record = "<CALL:4>DL1A" + c.freqField + "<EOR>";
@@ -125,7 +129,8 @@ TEST(RewriteRecord, WritesTheFrequencyAsMegahertzAndThreeKilohertzDigits) {
 
 TEST(RewriteRecord, TreatsAFrequencyThatIsNoNumberAsNoFrequency) {
     for (std::string field : {"<FREQ:0>", "<FREQ:3>abc", "<FREQ:1>.", "<FREQ:7>14.08.5",
-                              "<FREQ:6>14,085", "<FREQ:7> 14.085"}) {
+                              "<FREQ:6>14,085", "<FREQ:6>14 085", "<FREQ:2>  ",
+                              "<FREQ:7>\t14.085"}) {
         std::string record = field + "<EOR>";
         ASSERT_TRUE(RewriteRecord(record, Comment("x")));
         EXPECT_EQ(record, field + "<COMMENT:2>x <EOR>") << field;
@@ -276,6 +281,10 @@ namespace corvane {
 namespace {
 
 // The outcome of a rewrite: kept, dropped, or the failure's text; and the record after it.
+bool StepByStep(std::string& record, const TRewriteOptions& options) {
+    return RewriteRecordStepByStep(record, options);
+}
+
 std::pair<std::string, std::string> Outcome(bool (*rewrite)(std::string&, const TRewriteOptions&),
                                             std::string record, const TRewriteOptions& options) {
     try {
@@ -368,16 +377,17 @@ TEST(RewriteRecord, EqualsTheStepByStepRuleOnManyGeneratedRecords) {
         TextBuffer probe;
         onePass += RewriteWellFormedRecord(record, layout, options, probe).has_value();
         EXPECT_EQ(Outcome(RewriteRecord, record, options),
-                  Outcome(RewriteRecordStepByStep, record, options))
+                  Outcome(StepByStep, record, options))
             << record << " with comment '" << options.CommentText << "'";
         // As a run reads it: assembled into records, a value that reaches a marker cut.
         RecordAssembler assembler(
-            [&](std::string& assembled, const TRecordLayout& assembledLayout) {
-                onePassInRun += assembledLayout.WellFormed;
-                EXPECT_EQ(OutcomeInRun(assembled, assembledLayout, options),
-                          Outcome(RewriteRecordStepByStep, assembled, options))
-                    << assembled << " with comment '" << options.CommentText << "'";
-            });
+            [&](const RecordAssembler::TRecord& assembled) {
+                onePassInRun += assembled.Layout.WellFormed;
+                EXPECT_EQ(OutcomeInRun(assembled.Text, assembled.Layout, options),
+                          Outcome(StepByStep, assembled.Text, options))
+                    << assembled.Text << " with comment '" << options.CommentText << "'";
+            },
+            [](std::int64_t, std::string_view) {});
         assembler.AddLine(record, LineBreak::CarriageReturnLineFeed);
         assembler.Finish();
     }

@@ -21,9 +21,13 @@ class RecordingHost : public ConversionHost {
         Events.push_back("Information: " + text);
     }
     void ProcessPendingMessages() override { Events.push_back("pending"); }
+    void ReportMend(std::int64_t line, const std::string& mend) override {
+        Mends.push_back("line " + std::to_string(line) + ": " + mend);
+    }
 
     std::vector<std::string> Events;
     std::vector<std::int64_t> Positions;
+    std::vector<std::string> Mends;
     bool ShowsProgressBar = true;
 };
 

@@ -1,0 +1,21 @@
+// What reading and rewriting mend in a broken record, in the words the user is told.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvane {
+
+// The mends of one record, in the order they were made.
+using TMends = std::vector<std::string>;
+
+// A field whose length claimed its QSO's end marker for its value.
+std::string LengthCutMend(std::string_view field, std::string_view claimed, std::size_t written);
+inline constexpr std::string_view kMarkerJoinedMend = "an <EOR> split over two lines was joined";
+// Taking out Field would have joined the text around it into an end marker.
+std::string MarkerKeptApartMend(std::string_view field);
+inline constexpr std::string_view kTextLeftOutMend =
+    "text after the last QSO holds no field and was left out";
+
+}  // namespace corvane
