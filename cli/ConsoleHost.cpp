@@ -27,29 +27,29 @@ int BarWidthFor(int columns) {
 ConsoleHost::ConsoleHost(std::ostream& output, std::ostream& errors, int progressColumns)
     : output_(output), errors_(errors), barWidth_(BarWidthFor(progressColumns)) {}
 
-void ConsoleHost::MakeProgressBar(std::int64_t lineCount) {
-    lineCount_ = lineCount;
-    barShown_ = ShowsProgress();
+void ConsoleHost::MakeProgressBar(std::int64_t total) {
+    total_ = total;
+    barShown_ = barWidth_ > 0;
     lastDrawn_ = {};
     if (barShown_) {
         DrawBar(0);
     }
 }
 
-void ConsoleHost::SetProgressPosition(std::int64_t linesRead) {
+void ConsoleHost::SetProgressPosition(std::int64_t done) {
     if (!barShown_) {
         return;
     }
     const auto now = std::chrono::steady_clock::now();
     if (now - lastDrawn_ >= kRedrawInterval) {
         lastDrawn_ = now;
-        DrawBar(linesRead);
+        DrawBar(done);
     }
 }
 
-void ConsoleHost::DrawBar(std::int64_t linesRead) {
+void ConsoleHost::DrawBar(std::int64_t done) {
     const std::int64_t percent =
-        lineCount_ > 0 ? std::clamp<std::int64_t>(linesRead * 100 / lineCount_, 0, 100) : 100;
+        total_ > 0 ? std::clamp<std::int64_t>(done * 100 / total_, 0, 100) : 100;
     const auto width = static_cast<std::size_t>(barWidth_);
     const auto filled = static_cast<std::size_t>(percent) * width / 100;
     errors_ << "\r[" << std::string(filled, '#') << std::string(width - filled, '.') << "] "

@@ -15,9 +15,12 @@ class ConsoleHost : public ConversionHost {
     // 0 when Errors is no terminal or no bar is wanted.
     ConsoleHost(std::ostream& output, std::ostream& errors, int progressColumns);
 
-    bool ShowsProgress() const override { return barWidth_ > 0; }
-    void MakeProgressBar(std::int64_t lineCount) override;
-    void SetProgressPosition(std::int64_t linesRead) override;
+    // The bar counts the file's bytes: its size is known at once, so no pass counts lines first.
+    TProgressUnit ProgressUnit() const override {
+        return barWidth_ > 0 ? TProgressUnit::Bytes : TProgressUnit::None;
+    }
+    void MakeProgressBar(std::int64_t total) override;
+    void SetProgressPosition(std::int64_t done) override;
     void HideProgressBar() noexcept override;
     void ShowErrorMessage(const std::string& text) override;
     void ShowInformationMessage(const std::string& text) override;
@@ -35,14 +38,14 @@ class ConsoleHost : public ConversionHost {
     bool ReportedAnError() const { return reportedAnError_; }
 
   private:
-    void DrawBar(std::int64_t linesRead);
+    void DrawBar(std::int64_t done);
 
     std::ostream& output_;
     std::ostream& errors_;
     int barWidth_;  // the #s and dots between the brackets; 0: no bar
     bool barShown_ = false;
     bool reportedAnError_ = false;
-    std::int64_t lineCount_ = 0;
+    std::int64_t total_ = 0;
     std::string source_;
     std::int64_t mends_ = 0;  // of the source
     std::chrono::steady_clock::time_point lastDrawn_{};

@@ -6,15 +6,19 @@
 
 namespace corvane {
 
+// What a host's progress bar counts: nothing (no bar), the source's lines (counted in a pass of
+// their own before the run reads the records) or its bytes (the file's size, known at once).
+enum class TProgressUnit { None, Lines, Bytes };
+
 class ConversionHost {
   public:
     virtual ~ConversionHost() = default;
 
-    // Whether the host shows a run's progress at all: when not, the run makes no progress bar
-    // and spares itself the pass that counts the source's lines for it.
-    virtual bool ShowsProgress() const = 0;
-    virtual void MakeProgressBar(std::int64_t lineCount) = 0;
-    virtual void SetProgressPosition(std::int64_t linesRead) = 0;
+    virtual TProgressUnit ProgressUnit() const = 0;
+    // The bar runs from 0 to Total, in the host's unit.
+    virtual void MakeProgressBar(std::int64_t total) = 0;
+    // Done: the lines or bytes read so far, growing; more than Total shows a full bar.
+    virtual void SetProgressPosition(std::int64_t done) = 0;
     // Called on every way out of a run once the bar is made, failures included.
     virtual void HideProgressBar() noexcept = 0;
     // Modal boxes: caption "Error" or "Information"; they return when the user closed them.

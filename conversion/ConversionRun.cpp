@@ -1,17 +1,24 @@
-// The conversion run: two streaming passes over the source, one for the progress range.
+// The conversion run: one streaming pass over the source in blocks, each record rewritten by the
+// fast scan where it takes it, else assembled from its lines and rewritten step by step; and,
+// where the host's bar counts lines, a pass of its own that counts them first.
 #include "ConversionRun.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
 #include "ConversionError.h"
-#include "FieldOperations.h"
+#include "FastRewrite.h"
 #include "Files.h"
-#include "LineReader.h"
+#include "Header.h"
+#include "LineCount.h"
+#include "LinePieces.h"
 #include "Mends.h"
 #include "OutputNaming.h"
 #include "RecordAssembler.h"
 #include "RecordRewriting.h"
+#include "SourceWindow.h"
+#include "TextPrimitives.h"
 
 namespace corvane {
 
@@ -20,8 +27,8 @@ namespace {
 // Shows the run's progress bar for as long as it lives, however the run ends.
 class ProgressBarShown {
   public:
-    ProgressBarShown(ConversionHost& host, std::int64_t lineCount) : host_(host) {
-        host_.MakeProgressBar(lineCount);
+    ProgressBarShown(ConversionHost& host, std::int64_t total) : host_(host) {
+        host_.MakeProgressBar(total);
     }
     ProgressBarShown(const ProgressBarShown&) = delete;
     ProgressBarShown& operator=(const ProgressBarShown&) = delete;
@@ -29,6 +36,55 @@ class ProgressBarShown {
 
   private:
     ConversionHost& host_;
+};
+
+// Moves the bar as the run reads, in steps that a bar can show.
+class TProgress {
+  public:
+    TProgress(ConversionHost& host, std::int64_t total)
+        : host_(host),
+          unit_(host.ProgressUnit()),
+          step_(std::max<std::int64_t>(1, total / kSteps)) {}
+
+    // The bar does not move before the reading reaches the records, which start at Offset on
+    // the line numbered Line.
+    void StartAt(std::int64_t line, std::int64_t offset) {
+        recordsStart_ = offset;
+        next_ = unit_ == TProgressUnit::Lines ? line : offset + 1;
+    }
+    // The run has read Lines lines and Bytes bytes of the source.
+    void Read(std::int64_t lines, std::int64_t bytes) {
+        if (const std::int64_t done = Done(lines, bytes); done >= next_) {
+            Show(done);
+        }
+    }
+    // The same at the end of the input: the bar shows all that was read, if the records held
+    // any byte.
+    void ReadToEnd(std::int64_t lines, std::int64_t bytes) {
+        if (const std::int64_t done = Done(lines, bytes); done > shown_ && bytes > recordsStart_) {
+            Show(done);
+        }
+    }
+
+  private:
+    std::int64_t Done(std::int64_t lines, std::int64_t bytes) const {
+        return unit_ == TProgressUnit::Lines ? lines : bytes;
+    }
+    void Show(std::int64_t done) {
+        if (unit_ != TProgressUnit::None) {
+            host_.SetProgressPosition(done);
+        }
+        shown_ = done;
+        next_ = done + step_;
+    }
+
+    static constexpr std::int64_t kSteps = 1000;
+    ConversionHost& host_;
+    TProgressUnit unit_;
+    std::int64_t step_;
+    std::int64_t recordsStart_ = 0;
+    std::int64_t next_ = 0;
+    std::int64_t shown_ = 0;
 };
 
 std::int64_t CountSourceLines(const std::string& path) {
@@ -39,6 +95,14 @@ std::int64_t CountSourceLines(const std::string& path) {
         throw ConversionError("Cannot open file " + path);
     }
     return CountLines(*source);
+}
+
+// The bar's end: the source's lines or bytes, as the host counts.
+std::int64_t ProgressTotal(const TConversionSettings& settings, TProgressUnit unit) {
+    if (unit == TProgressUnit::Lines) {
+        return CountSourceLines(settings.SourcePath);
+    }
+    return SourceFile::Open(settings.SourcePath).Size();
 }
 
 TRewriteOptions MakeRewriteOptions(const TConversionSettings& settings) {
@@ -52,86 +116,157 @@ TRewriteOptions MakeRewriteOptions(const TConversionSettings& settings) {
     return options;
 }
 
-// Lines up to and including the first that holds "<EOH>" in any case; 0 when none does.
-std::int64_t CountHeaderLines(LineReader& lines) {
-    std::string line;
-    LineBreak lineBreak{};
-    for (std::int64_t count = 1; lines.ReadLine(line, lineBreak); ++count) {
-        if (FindTag(line, "<EOH>") != 0) {
-            return count;
+// The records of one source from where its header ends, read in one pass: each by the fast scan
+// where it takes it, else assembled from its lines and rewritten step by step.
+class RecordPass {
+  public:
+    RecordPass(SourceWindow& window, OutputFile& output, const TRewriteOptions& options,
+               ConversionHost& host, TProgress& progress, bool fastScan)
+        : window_(window),
+          output_(output),
+          options_(options),
+          host_(host),
+          progress_(progress),
+          fastScan_(fastScan),
+          fast_(options),
+          assembler_([this](const RecordAssembler::TRecord& record) { Rewrite(record); },
+                     [this](std::int64_t line, std::string_view mend) { Mended(line, mend); }) {}
+
+    // Reads the records from Start, which lies on the source's line numbered Line; gives the
+    // number written.
+    std::int64_t Run(std::int64_t start, std::int64_t line) {
+        line_ = line;
+        progress_.StartAt(line, start);
+        for (std::int64_t at = start;;) {
+            if (const auto next = fastScan_ ? ScanFast(at) : std::optional<std::int64_t>(at)) {
+                if (*next == kInputEnded) {
+                    break;
+                }
+                if (*next != at) {
+                    at = *next;
+                    continue;
+                }
+            }
+            const auto next = Assemble(at);
+            if (!next) {
+                break;
+            }
+            at = *next;
+        }
+        progress_.ReadToEnd(LinesRead(), window_.End());
+        return written_;
+    }
+
+  private:
+    static constexpr std::int64_t kInputEnded = -1;
+
+    // The fast scan of the record at At: where the next record starts, At itself when the scan
+    // does not take the record, or kInputEnded.
+    std::optional<std::int64_t> ScanFast(std::int64_t at) {
+        for (;;) {
+            const TFastRecord record =
+                fast_.Rewrite(window_.From(at), window_.Ended(), output_.LineBuffer());
+            switch (record.Outcome) {
+                case TFastRecord::TOutcome::NeedsMore:
+                    ReadMoreFor(at);
+                    continue;
+                case TFastRecord::TOutcome::NotTaken:
+                    return at;
+                case TFastRecord::TOutcome::Kept:
+                    output_.EndLine();
+                    ++written_;
+                    break;
+                case TFastRecord::TOutcome::Dropped:
+                case TFastRecord::TOutcome::InputEnded:
+                    break;
+            }
+            line_ += record.LineBreaks;
+            const std::int64_t next = at + static_cast<std::int64_t>(record.Size);
+            if (record.Outcome == TFastRecord::TOutcome::InputEnded) {
+                return kInputEnded;
+            }
+            progress_.Read(line_, next);
+            return next;
         }
     }
-    return 0;
-}
 
-// What follows the first "<EOH>" on the header's last line, when it holds a field: such records
-// start right after the marker. Empty when the header line ends in no more than text.
-std::string_view RecordsAfterHeader(std::string_view lastLine) {
-    const std::size_t headerEnd = FindTagFrom(lastLine, "<EOH>", 0) + 5;
-    const std::string_view rest = lastLine.substr(headerEnd);
-    return rest.find('<') == std::string_view::npos ? std::string_view{} : rest;
-}
+    // Reads until the bytes at hand from At are twice as many as before, so that a record
+    // longer than a block is scanned again only a few times.
+    void ReadMoreFor(std::int64_t at) {
+        const std::int64_t held = window_.End() - at;
+        while (window_.ReadMore(at) && !window_.Ended() &&
+               window_.End() - at < std::max<std::int64_t>(2 * held, 1)) {
+        }
+    }
+
+    // Assembles the record at At from its lines and rewrites it; gives where the next record
+    // starts, or nothing when the input ended first.
+    std::optional<std::int64_t> Assemble(std::int64_t at) {
+        for (std::int64_t pieceAt = at;;) {
+            const auto piece = NextLinePiece(window_, pieceAt, at);
+            if (!piece) {
+                assembler_.Finish();
+                return std::nullopt;
+            }
+            const std::size_t next = assembler_.AddLine(piece->Text, piece->Break, line_);
+            if (next != RecordAssembler::kRecordGoesOn) {
+                const std::int64_t nextAt = pieceAt + static_cast<std::int64_t>(next);
+                progress_.Read(line_, nextAt);
+                return nextAt;
+            }
+            pieceAt += static_cast<std::int64_t>(piece->Size);
+            line_ += piece->Break == LineBreak::None ? 0 : 1;
+        }
+    }
+
+    void Rewrite(const RecordAssembler::TRecord& record) {
+        mends_.clear();
+        const bool kept = RewriteRecord(record.Text, options_, &mends_);
+        for (const std::string& mend : mends_) {
+            Mended(record.Line, mend);
+        }
+        if (kept) {
+            output_.WriteLine(record.Text);
+            ++written_;
+        }
+    }
+
+    void Mended(std::int64_t line, std::string_view mend) {
+        host_.ReportMend(line, std::string(mend));
+    }
+
+    // The lines read once the input has ended: the last counts only if it holds a byte.
+    std::int64_t LinesRead() const {
+        if (window_.End() == 0) {
+            return 0;
+        }
+        return window_.EndsInLineBreak() ? line_ - 1 : line_;
+    }
+
+    SourceWindow& window_;
+    OutputFile& output_;
+    const TRewriteOptions& options_;
+    ConversionHost& host_;
+    TProgress& progress_;
+    const bool fastScan_;
+    FastRewriter fast_;
+    RecordAssembler assembler_;
+    TMends mends_;
+    std::int64_t line_ = 1;  // the source's line where the reading stands
+    std::int64_t written_ = 0;
+};
 
 // Copies the header, then rewrites and writes the records; gives the number written.
 std::int64_t ConvertSource(const TConversionSettings& settings, const std::string& outputPath,
-                           ConversionHost& host) {
+                           ConversionHost& host, TProgress& progress, const TReading& reading) {
     SourceFile source = SourceFile::Open(settings.SourcePath);
     source.RefuseToBeReplacedBy(outputPath);
     OutputFile output = OutputFile::Create(outputPath);
-    LineReader lines(source);
-    const std::int64_t headerLines = CountHeaderLines(lines);
-    lines.Restart();
-
-    std::string line;
-    LineBreak lineBreak{};
-    std::int64_t linesRead = 0;
-    std::string_view recordsOnHeaderLine;
-    while (linesRead < headerLines && lines.ReadLine(line, lineBreak)) {
-        ++linesRead;
-        if (linesRead == headerLines) {
-            recordsOnHeaderLine = RecordsAfterHeader(line);
-        }
-        output.WriteLine(std::string_view(line).substr(0, line.size() - recordsOnHeaderLine.size()));
-    }
-
+    SourceWindow window(source, reading.BlockSize);
+    const THeaderEnd header = CopyHeader(window, output);
     const TRewriteOptions options = MakeRewriteOptions(settings);
-    std::int64_t recordsWritten = 0;
-    TMends rewritingMends;
-    const auto reportMend = [&](std::int64_t mendLine, std::string_view mend) {
-        host.ReportMend(mendLine, std::string(mend));
-    };
-    const auto onRecord = [&](const RecordAssembler::TRecord& record) {
-        rewritingMends.clear();
-        const TRewritten rewritten = RewriteRecordInto(record.Text, record.Layout, options,
-                                                       output.LineBuffer(), &rewritingMends);
-        for (const std::string& mend : rewritingMends) {
-            reportMend(record.Line, mend);
-        }
-        switch (rewritten) {
-            case TRewritten::Dropped:
-                return;
-            case TRewritten::Appended:
-                output.EndLine();
-                break;
-            case TRewritten::InPlace:
-                output.WriteLine(record.Text);
-                break;
-        }
-        ++recordsWritten;
-    };
-    // Records that share the header's last line start on it; the others on the line after.
-    const bool startsOnHeaderLine = !recordsOnHeaderLine.empty();
-    RecordAssembler records(onRecord, reportMend, linesRead + (startsOnHeaderLine ? 0 : 1));
-    if (startsOnHeaderLine) {
-        records.AddLine(recordsOnHeaderLine, lineBreak);
-    }
-    std::string_view recordLine;
-    while (lines.ReadLine(recordLine, lineBreak)) {
-        host.SetProgressPosition(++linesRead);
-        records.AddLine(recordLine, lineBreak);
-    }
-    records.Finish();
-
+    RecordPass records(window, output, options, host, progress, reading.FastScan);
+    const std::int64_t recordsWritten = records.Run(header.RecordsStart, header.RecordsLine);
     source.Close();
     output.Close();
     return recordsWritten;
@@ -139,7 +274,8 @@ std::int64_t ConvertSource(const TConversionSettings& settings, const std::strin
 
 }  // namespace
 
-void RunConversion(const TConversionSettings& settings, ConversionHost& host) {
+void RunConversion(const TConversionSettings& settings, ConversionHost& host,
+                   const TReading& reading) {
     if (settings.SourcePath.empty()) {
         host.ShowErrorMessage("No source file set!");
         return;
@@ -153,11 +289,14 @@ void RunConversion(const TConversionSettings& settings, ConversionHost& host) {
 
     std::int64_t recordsWritten = 0;
     {
+        const TProgressUnit unit = host.ProgressUnit();
+        const std::int64_t total = unit == TProgressUnit::None ? 0 : ProgressTotal(settings, unit);
         std::optional<ProgressBarShown> bar;
-        if (host.ShowsProgress()) {
-            bar.emplace(host, CountSourceLines(settings.SourcePath));
+        if (unit != TProgressUnit::None) {
+            bar.emplace(host, total);
         }
-        recordsWritten = ConvertSource(settings, names.OutputPath, host);
+        TProgress progress(host, total);
+        recordsWritten = ConvertSource(settings, names.OutputPath, host, progress, reading);
     }
     host.ProcessPendingMessages();
     host.ShowInformationMessage("Number of records: " + IntToText(recordsWritten) +

@@ -12,7 +12,7 @@
 #include <emmintrin.h>
 #endif
 #include "ProcessorFeatures.h"
-#if defined(CORVANE_HAS_AVX2_SCANS)
+#if defined(CORVANE_HAS_X86_SCANS)
 #include <immintrin.h>
 #endif
 
@@ -102,26 +102,22 @@ bool TakeFirstCandidate(const char*& at, const char* block, unsigned candidates)
     return true;
 }
 
-// Moves At to the next place (at most Last) where either pair stands, its anchor AnchorOffset
+// Moves At to the next place (at most Last) where the pair stands, its anchor AnchorOffset
 // places after the letter, and gives true. Gives false when there is none; At is then past Last,
 // or, where the text from At is too short for a block, at the first of the places left unread.
 bool SkipToLetterAndAnchor(const char*& at, const char* last, std::size_t anchorOffset,
-                           TLetterAndAnchor one, TLetterAndAnchor other) {
+                           TLetterAndAnchor pair) {
 #if defined(__SSE2__)
     // Sixteen places at a time where the processor has SSE2, as every x86-64 one has.
     const __m128i caseBits = _mm_set1_epi8(0x20);
-    const auto pairsInBlock = [&](__m128i letters, __m128i anchors, TLetterAndAnchor pair) {
-        return _mm_and_si128(
-            _mm_cmpeq_epi8(letters, _mm_set1_epi8(static_cast<char>(pair.LowerLetter))),
-            _mm_cmpeq_epi8(anchors, _mm_set1_epi8(pair.Anchor)));
-    };
     const auto candidatesAt = [&](const char* block) {
         const __m128i letters =
             _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block)), caseBits);
         const __m128i anchors =
             _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + anchorOffset));
-        return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-            pairsInBlock(letters, anchors, one), pairsInBlock(letters, anchors, other))));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
+            _mm_cmpeq_epi8(letters, _mm_set1_epi8(static_cast<char>(pair.LowerLetter))),
+            _mm_cmpeq_epi8(anchors, _mm_set1_epi8(pair.Anchor)))));
     };
     const char* const first = at;
     for (; last - at >= 16; at += 16) {
@@ -141,16 +137,12 @@ bool SkipToLetterAndAnchor(const char*& at, const char* last, std::size_t anchor
     }
 #endif
     constexpr std::uint64_t kCaseBits = 0x2020202020202020;
-    const auto pairsInWord = [&](std::uint64_t letters, std::uint64_t anchors,
-                                 TLetterAndAnchor pair) {
-        return EqualBytes(letters, pair.LowerLetter) &
-               EqualBytes(anchors, static_cast<unsigned char>(pair.Anchor));
-    };
     for (; last - at >= 8; at += 8) {
         const std::uint64_t letters = LoadWord(at) | kCaseBits;
         const std::uint64_t anchors = LoadWord(at + anchorOffset);
         const std::uint64_t candidates =
-            pairsInWord(letters, anchors, one) | pairsInWord(letters, anchors, other);
+            EqualBytes(letters, pair.LowerLetter) &
+            EqualBytes(anchors, static_cast<unsigned char>(pair.Anchor));
         if (candidates != 0) {
             at += std::countr_zero(candidates) / 8;
             return true;
@@ -159,56 +151,51 @@ bool SkipToLetterAndAnchor(const char*& at, const char* last, std::size_t anchor
     return false;
 }
 
-#if defined(CORVANE_HAS_AVX2_SCANS)
+#if defined(CORVANE_HAS_X86_SCANS)
 // The pairs among the thirty-two places from Block, bit I for the place Block + I.
 [[gnu::target("avx2"), gnu::always_inline]] inline unsigned WideCandidatesAt(
-    const char* block, std::size_t anchorOffset, TLetterAndAnchor one, TLetterAndAnchor other) {
+    const char* block, std::size_t anchorOffset, TLetterAndAnchor pair) {
     const __m256i letters = _mm256_or_si256(
         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block)), _mm256_set1_epi8(0x20));
     const __m256i anchors =
         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + anchorOffset));
-    const __m256i onePairs = _mm256_and_si256(
-        _mm256_cmpeq_epi8(letters, _mm256_set1_epi8(static_cast<char>(one.LowerLetter))),
-        _mm256_cmpeq_epi8(anchors, _mm256_set1_epi8(one.Anchor)));
-    const __m256i otherPairs = _mm256_and_si256(
-        _mm256_cmpeq_epi8(letters, _mm256_set1_epi8(static_cast<char>(other.LowerLetter))),
-        _mm256_cmpeq_epi8(anchors, _mm256_set1_epi8(other.Anchor)));
-    return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(onePairs, otherPairs)));
+    return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(
+        _mm256_cmpeq_epi8(letters, _mm256_set1_epi8(static_cast<char>(pair.LowerLetter))),
+        _mm256_cmpeq_epi8(anchors, _mm256_set1_epi8(pair.Anchor)))));
 }
 
 // The same, thirty-two places at a time, for processors with AVX2; short rests as above.
 [[gnu::target("avx2")]] bool SkipToLetterAndAnchorWide(const char*& at, const char* last,
                                                        std::size_t anchorOffset,
-                                                       TLetterAndAnchor one,
-                                                       TLetterAndAnchor other) {
+                                                       TLetterAndAnchor pair) {
     const char* const first = at;
     for (; last - at >= 32; at += 32) {
-        if (TakeFirstCandidate(at, at, WideCandidatesAt(at, anchorOffset, one, other))) {
+        if (TakeFirstCandidate(at, at, WideCandidatesAt(at, anchorOffset, pair))) {
             return true;
         }
     }
     // As in the narrow scan, one last block ends at Last.
     if (at <= last && last - first >= 31) {
         const char* const block = last - 31;
-        if (TakeFirstCandidate(at, block, WideCandidatesAt(block, anchorOffset, one, other))) {
+        if (TakeFirstCandidate(at, block, WideCandidatesAt(block, anchorOffset, pair))) {
             return true;
         }
         at = last + 1;
         return false;
     }
-    return SkipToLetterAndAnchor(at, last, anchorOffset, one, other);
+    return SkipToLetterAndAnchor(at, last, anchorOffset, pair);
 }
 #endif
 
 // SkipToLetterAndAnchor at the widest the processor allows.
 bool SkipToLetterAndAnchorFast(const char*& at, const char* last, std::size_t anchorOffset,
-                               TLetterAndAnchor one, TLetterAndAnchor other) {
-#if defined(CORVANE_HAS_AVX2_SCANS)
+                               TLetterAndAnchor pair) {
+#if defined(CORVANE_HAS_X86_SCANS)
     if (UseWideScans()) {
-        return SkipToLetterAndAnchorWide(at, last, anchorOffset, one, other);
+        return SkipToLetterAndAnchorWide(at, last, anchorOffset, pair);
     }
 #endif
-    return SkipToLetterAndAnchor(at, last, anchorOffset, one, other);
+    return SkipToLetterAndAnchor(at, last, anchorOffset, pair);
 }
 
 // Whether Tag (in capitals) stands at At, letters compared in any case.
@@ -260,7 +247,7 @@ std::size_t FindTagFrom(std::string_view text, std::string_view tag, std::size_t
     // that letter and the ":" together, many places at a time.
     if (tag[anchor] == ':' && anchor > 0) {
         const TLetterAndAnchor pair = LetterAndAnchorOf(tag, anchor);
-        for (; SkipToLetterAndAnchorFast(at, last, anchor, pair, pair); ++at) {
+        for (; SkipToLetterAndAnchorFast(at, last, anchor, pair); ++at) {
             if (TagStandsAt(at, tag)) {
                 return found(at);
             }
@@ -278,47 +265,6 @@ std::size_t FindTagFrom(std::string_view text, std::string_view tag, std::size_t
         }
     }
     return std::string_view::npos;
-}
-
-std::array<std::size_t, 2> FindBothTags(std::string_view text, std::string_view one,
-                                        std::string_view other) {
-    const std::size_t anchor = CaselessPlace(one);
-    const bool sameShape = one.size() == other.size() && anchor == CaselessPlace(other) &&
-                           anchor > 0 && anchor < one.size();
-    if (!sameShape || text.size() < one.size()) {
-        return {FindTagFrom(text, one, 0), FindTagFrom(text, other, 0)};
-    }
-    std::array<std::size_t, 2> places{std::string_view::npos, std::string_view::npos};
-    const char* const begin = text.data();
-    const char* const last = begin + (text.size() - one.size());
-    const auto missing = [&] {
-        return places[0] == std::string_view::npos || places[1] == std::string_view::npos;
-    };
-    const TLetterAndAnchor onePair = LetterAndAnchorOf(one, anchor);
-    const TLetterAndAnchor otherPair = LetterAndAnchorOf(other, anchor);
-    const auto note = [&](const char* at) {
-        for (const auto& [tag, place] :
-             {std::pair{one, &places[0]}, std::pair{other, &places[1]}}) {
-            if (*place == std::string_view::npos && TagStandsAt(at, tag)) {
-                *place = static_cast<std::size_t>(at - begin);
-            }
-        }
-    };
-    const char* at = begin;
-    for (; missing() && SkipToLetterAndAnchorFast(at, last, anchor, onePair, otherPair); ++at) {
-        note(at);
-    }
-    // The last few places, which the scan leaves.
-    const auto isPair = [&](const char* p, TLetterAndAnchor pair) {
-        return static_cast<unsigned char>(LowerAscii(*p)) == pair.LowerLetter &&
-               p[anchor] == pair.Anchor;
-    };
-    for (; missing() && at <= last; ++at) {
-        if (isPair(at, onePair) || isPair(at, otherPair)) {
-            note(at);
-        }
-    }
-    return places;
 }
 
 TextPosition FindTag(std::string_view record, std::string_view tag) {

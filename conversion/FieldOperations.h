@@ -18,11 +18,6 @@ namespace corvane {
 TextPosition FindTag(std::string_view record, std::string_view tag);
 // The same search from the 0-based index From; gives a 0-based index or npos.
 std::size_t FindTagFrom(std::string_view text, std::string_view tag, std::size_t from);
-// The 0-based places of the first One and the first Other in Text (npos for one not there),
-// in a single pass over Text where both tags have the same shape, such as "BAND:" and "FREQ=".
-std::array<std::size_t, 2> FindBothTags(std::string_view text, std::string_view one,
-                                        std::string_view other);
-
 struct TFieldLength {
     std::int32_t Length;      // the value's length as written in the tag
     TextPosition ValueStart;  // where the value begins (past the end when the tag is cut off)

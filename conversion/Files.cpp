@@ -9,7 +9,8 @@ namespace corvane {
 
 namespace {
 
-constexpr std::size_t kOutputBufferSize = 1 << 16;
+// As large as a block of the source, so that a block costs about one write.
+constexpr std::size_t kOutputBufferSize = 1 << 20;
 
 void FailOnError(int error) {
     if (error != 0) {
@@ -56,6 +57,10 @@ std::size_t SourceFile::Read(char* buffer, std::size_t size) {
 
 void SourceFile::Rewind() {
     RewindNative(handle_.Get());
+}
+
+std::int64_t SourceFile::Size() const {
+    return SizeNative(handle_.Get());
 }
 
 void SourceFile::RefuseToBeReplacedBy(const std::string& path) const {

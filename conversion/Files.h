@@ -39,6 +39,7 @@ class SourceFile {
     // Reads up to Size bytes; 0 at the end of the file.
     std::size_t Read(char* buffer, std::size_t size);
     void Rewind();
+    std::int64_t Size() const;
     // Fails as Windows does (a sharing violation) when Path names this very file.
     void RefuseToBeReplacedBy(const std::string& path) const;
     void Close() { handle_.Close(); }

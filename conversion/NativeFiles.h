@@ -18,6 +18,7 @@ NativeFile OpenNativeForReading(const std::string& path);
 NativeFile CreateNativeForWriting(const std::string& path);
 std::size_t ReadNative(NativeFile file, char* buffer, std::size_t size);
 void RewindNative(NativeFile file);
+std::int64_t SizeNative(NativeFile file);
 
 // These give the error code, 0 when all went well.
 int WriteNative(NativeFile file, const char* data, std::size_t size) noexcept;

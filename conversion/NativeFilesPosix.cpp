@@ -90,6 +90,14 @@ void RewindNative(NativeFile file) {
     }
 }
 
+std::int64_t SizeNative(NativeFile file) {
+    struct stat status {};
+    if (::fstat(Descriptor(file), &status) != 0) {
+        FailWithErrno();
+    }
+    return status.st_size;
+}
+
 int CloseNative(NativeFile file) noexcept {
     return ::close(Descriptor(file)) == 0 ? 0 : WindowsCodeFor(errno);
 }

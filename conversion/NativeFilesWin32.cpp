@@ -78,6 +78,14 @@ void RewindNative(NativeFile file) {
     }
 }
 
+std::int64_t SizeNative(NativeFile file) {
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(Handle(file), &size)) {
+        FailWithLastError();
+    }
+    return size.QuadPart;
+}
+
 int CloseNative(NativeFile file) noexcept {
     return CloseHandle(Handle(file)) ? 0 : static_cast<int>(GetLastError());
 }

@@ -4,33 +4,50 @@
 namespace corvane {
 
 #if defined(__x86_64__) || defined(__i386__)
-// The wide scans are built for AVX2 alongside the plain ones and taken only where it runs.
-#define CORVANE_HAS_AVX2_SCANS 1
+// The SSE2 and AVX2 scans are built alongside the plain ones and taken only where they run: the
+// 32-bit build assumes no SSE2, though every x86 processor since 2003 has it.
+#define CORVANE_HAS_X86_SCANS 1
 #endif
+
+// How many bytes the scans look at in one step.
+enum class TScanWidth { Plain, Sse2, Avx2 };
 
 namespace processor_detail {
 
-inline bool& WideScansAllowed() {
-    static bool allowed = true;
-    return allowed;
+inline TScanWidth& WidestAllowed() {
+    static TScanWidth widest = TScanWidth::Avx2;
+    return widest;
+}
+
+inline TScanWidth WidestRun() {
+#if defined(CORVANE_HAS_X86_SCANS)
+    if (__builtin_cpu_supports("avx2")) {
+        return TScanWidth::Avx2;
+    }
+    return __builtin_cpu_supports("sse2") ? TScanWidth::Sse2 : TScanWidth::Plain;
+#else
+    return TScanWidth::Plain;
+#endif
 }
 
 }  // namespace processor_detail
 
-// Whether the scans take 32 places at a time: where the processor runs AVX2, unless turned off.
-inline bool UseWideScans() {
-#if defined(CORVANE_HAS_AVX2_SCANS)
-    static const bool hasAvx2 = __builtin_cpu_supports("avx2") != 0;
-    return hasAvx2 && processor_detail::WideScansAllowed();
-#else
-    return false;
-#endif
+// The widest scans the processor runs, as far as LimitScanWidth allows.
+inline TScanWidth ScanWidth() {
+    static const TScanWidth widestRun = processor_detail::WidestRun();
+    const TScanWidth allowed = processor_detail::WidestAllowed();
+    return widestRun < allowed ? widestRun : allowed;
 }
 
-// Turns the wide scans off, or on again where the processor has them: so the tests check the
-// plain scans on any processor.
-inline void AllowWideScans(bool allowed) {
-    processor_detail::WideScansAllowed() = allowed;
+// Whether the scans take 32 places at a time.
+inline bool UseWideScans() {
+    return ScanWidth() == TScanWidth::Avx2;
+}
+
+// Limits the scans to Widest, or lifts the limit again: so the tests check the narrower scans
+// on any processor.
+inline void LimitScanWidth(TScanWidth widest) {
+    processor_detail::WidestAllowed() = widest;
 }
 
 }  // namespace corvane

@@ -2,14 +2,12 @@
 #include "RecordAssembler.h"
 
 #include <algorithm>
-#include <climits>
 #include <utility>
 
 #include "AdifTag.h"
 #include "Mends.h"
 #include "NearbyByte.h"
 #include "ValueCut.h"
-#include "WellFormedRecord.h"
 
 namespace corvane {
 
@@ -50,26 +48,24 @@ std::size_t MarkerBegunAtEnd(std::string_view text) {
     return 0;
 }
 
+// The first "<" in Line from From up to ValueEnd that starts an end marker, or kNone; any other
+// "<" there lies inside a value.
+std::size_t FindMarkerInValue(std::string_view line, std::size_t from, std::size_t valueEnd) {
+    for (std::size_t open = from; open < valueEnd; open = line.find('<', open + 1)) {
+        if (IsEndOfRecordAt(line, open)) {
+            return open;
+        }
+    }
+    return kNone;
+}
+
 }  // namespace
 
-void RecordAssembler::AddLine(std::string_view line, LineBreak lineBreak) {
-    AddLineText(line, lineBreak);
-    ++line_;
-}
-
-void RecordAssembler::NoteRecordLine(std::string_view line, std::size_t from) {
-    if (recordLine_ == 0 && !IsBlankFrom(line, from)) {
-        recordLine_ = line_;
+std::size_t RecordAssembler::AddLine(std::string_view line, LineBreak lineBreak,
+                                     std::int64_t lineNumber) {
+    if (recordLine_ == 0 && !IsBlankFrom(line, 0)) {
+        recordLine_ = lineNumber;
     }
-}
-
-void RecordAssembler::AddLineText(std::string_view line, LineBreak lineBreak) {
-    // Within a line all text stays, so it is appended in whole spans: up to each end marker,
-    // and what is left at the end of the line. A place I in the line lies at
-    // record_.size() + I - spanStart in the record.
-    NoteRecordLine(line, 0);
-    std::size_t spanStart = 0;
-    std::size_t i = 0;
     if (markerBegun_ != 0) {
         // The lines before ended in the start of a marker, and their breaks were dropped.
         const std::size_t begun = std::exchange(markerBegun_, 0);
@@ -79,43 +75,32 @@ void RecordAssembler::AddLineText(std::string_view line, LineBreak lineBreak) {
             if (start.size() < missing) {
                 record_.append(line);
                 markerBegun_ = begun + line.size();
-                return;
+                return kRecordGoesOn;
             }
             onMend_(recordLine_, kMarkerJoinedMend);
-            i = spanStart = EndRecord(line, 0, record_.size() - begun, missing);
-            if (i == kNone) {
-                return;
-            }
+            return EndRecord(line, record_.size() - begun, missing);
         }
     }
+    std::size_t i = 0;
     std::size_t open = FindNearby(line, i, '<');  // the first "<" at or after i
-    // Passes over a value to ValueEnd, with Open the first "<" at or after its start; a marker
-    // in it ends the record there. False when the rest of the line is then blank.
+    // Passes over a value to ValueEnd, with Open the first "<" at or after its start; gives the
+    // marker in it, which ends the record there, or kNone.
     const auto passValue = [&](std::size_t valueEnd) {
         i = valueEnd;
         if (open >= valueEnd) {
-            return true;
+            return kNone;
         }
         const std::size_t marker = FindMarkerInValue(line, open, valueEnd);
-        if (marker != kNone) {
-            valueOwed_ = 0;
-            i = spanStart = EndRecord(line, spanStart, record_.size() + marker - spanStart,
-                                      marker + kEndOfRecord.size());
-            if (i == kNone) {
-                return false;
-            }
-        }
         open = FindNearby(line, i, '<');
-        return true;
+        return marker;
     };
-    while (i < line.size()) {
+    std::size_t marker = kNone;
+    while (i < line.size() && marker == kNone) {
         if (valueOwed_ > 0) {
             const auto taken = static_cast<std::size_t>(
                 std::min<std::int64_t>(valueOwed_, static_cast<std::int64_t>(line.size() - i)));
             valueOwed_ -= static_cast<std::int64_t>(taken);
-            if (!passValue(i + taken)) {
-                return;
-            }
+            marker = passValue(i + taken);
             continue;
         }
         if (open == kNone) {
@@ -123,32 +108,27 @@ void RecordAssembler::AddLineText(std::string_view line, LineBreak lineBreak) {
         }
         i = open;
         if (const auto tag = AdifTagAt(line, i)) {
-            AddField(*tag, record_.size() + i - spanStart);
             i += tag->Size;
             open = FindNearby(line, i, '<');
             // A value that ends on this line is passed over at once.
             if (tag->ValueLength <= static_cast<std::int64_t>(line.size() - i)) {
-                if (!passValue(i + static_cast<std::size_t>(tag->ValueLength))) {
-                    return;
-                }
+                marker = passValue(i + static_cast<std::size_t>(tag->ValueLength));
             } else {
                 valueOwed_ = tag->ValueLength;
             }
             continue;
         }
         if (IsEndOfRecordAt(line, i)) {
-            i = spanStart =
-                EndRecord(line, spanStart, record_.size() + i - spanStart, i + kEndOfRecord.size());
-            if (i == kNone) {
-                return;
-            }
-        } else {
-            layout_.WellFormed = false;
-            ++i;
+            marker = i;
+            break;
         }
-        open = FindNearby(line, i, '<');
+        open = FindNearby(line, ++i, '<');
     }
-    record_.append(line.substr(spanStart));
+    if (marker != kNone) {
+        valueOwed_ = 0;
+        return EndRecord(line, record_.size() + marker, marker + kEndOfRecord.size());
+    }
+    record_.append(line);
     if (valueOwed_ > 0) {
         const std::string_view breakText = LineBreakText(lineBreak);
         const auto kept = static_cast<std::size_t>(
@@ -158,72 +138,37 @@ void RecordAssembler::AddLineText(std::string_view line, LineBreak lineBreak) {
     } else {
         markerBegun_ = MarkerBegunAtEnd(record_);
     }
+    return kRecordGoesOn;
 }
 
 void RecordAssembler::Finish() {
     // What follows the last marker is no QSO unless it holds a field: blank lines, the NUL
     // bytes of a padded file or a closing remark are dropped.
     if (record_.find('<') != std::string::npos) {
-        layout_.WellFormed = false;
-        onRecord_({record_, layout_, recordLine_});
+        onRecord_({record_, recordLine_});
     } else if (HoldsText(record_)) {
         onMend_(recordLine_, kTextLeftOutMend);
     }
     StartRecord();
 }
 
-void RecordAssembler::AddField(const TAdifTag& tag, std::size_t begin) {
-    // A length beyond an int is one the rewriting must look at for itself.
-    if (!layout_.WellFormed || tag.ValueLength > INT_MAX) {
-        layout_.WellFormed = false;
-        return;
+std::size_t RecordAssembler::EndRecord(std::string_view line, std::size_t markerOffset,
+                                       std::size_t markerEnd) {
+    const std::size_t recordEnd = IsBlankFrom(line, markerEnd) ? line.size() : markerEnd;
+    record_.append(line.data(), recordEnd);
+    // A marker may cut the value of a field, also of one whose tag lines cut in two: the value
+    // is mended before any rewriting reads it.
+    if (const auto cut = CutValueAtMarker(record_, markerOffset)) {
+        onMend_(recordLine_, LengthCutMend(cut->Field, cut->Claimed, cut->Written));
     }
-    const std::size_t valueBegin = begin + tag.Size;
-    layout_.WellFormed = layout_.AddField(tag.Name, begin, valueBegin,
-                                          valueBegin + static_cast<std::size_t>(tag.ValueLength));
-}
-
-std::size_t RecordAssembler::EndRecord(std::string_view line, std::size_t spanStart,
-                                       std::size_t markerOffset, std::size_t markerEnd) {
-    layout_.Marker = markerOffset;
-    const bool restIsBlank = IsBlankFrom(line, markerEnd);
-    const std::size_t recordEnd = restIsBlank ? line.size() : markerEnd;
-    record_.append(line.data() + spanStart, recordEnd - spanStart);
-    CompleteRecord();
-    NoteRecordLine(line, recordEnd);
-    return restIsBlank ? kNone : recordEnd;
-}
-
-std::size_t RecordAssembler::FindMarkerInValue(std::string_view line, std::size_t from,
-                                               std::size_t valueEnd) {
-    // The fields alone no longer tell the record: a "<" lies in a value, or a marker cuts it.
-    layout_.WellFormed = false;
-    for (std::size_t open = from; open < valueEnd; open = line.find('<', open + 1)) {
-        if (IsEndOfRecordAt(line, open)) {
-            return open;
-        }
-    }
-    return kNone;
-}
-
-void RecordAssembler::CompleteRecord() {
-    // A marker may cut the value of a field, also of one whose tag lines cut in two: the
-    // value is mended before any rewriting reads it, and the record may then be well formed.
-    if (!layout_.WellFormed) {
-        if (const auto cut = CutValueAtMarker(record_, layout_.Marker)) {
-            onMend_(recordLine_, LengthCutMend(cut->Field, cut->Claimed, cut->Written));
-            ParseRecordLayout(record_, layout_);
-        }
-    }
-    onRecord_({record_, layout_, recordLine_});
+    onRecord_({record_, recordLine_});
     StartRecord();
+    return recordEnd;
 }
 
 void RecordAssembler::StartRecord() {
     recordLine_ = 0;
     record_.clear();
-    layout_.ClearFields();
-    layout_.WellFormed = true;
     valueOwed_ = 0;
     markerBegun_ = 0;
 }

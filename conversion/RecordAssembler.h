@@ -6,9 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "AdifTag.h"
-#include "LineReader.h"
-#include "RecordLayout.h"
+#include "LineBreak.h"
 
 namespace corvane {
 
@@ -17,52 +15,42 @@ namespace corvane {
 // line starts the next record, unless it is only blanks and tabs, which stay with the record
 // they follow. A line break inside a field's value stays in the record; breaks between fields
 // are dropped, so a marker that they cut is whole again. What follows the last marker is a
-// record only when it holds a "<". Each record comes with its layout, found while assembling it,
-// and the line where it starts; what is mended on the way is told apart, with that line too.
+// record only when it holds a "<". Each record comes with the line where it starts; what is
+// mended on the way is told apart, with that line too.
 class RecordAssembler {
   public:
     struct TRecord {
         std::string& Text;
-        const TRecordLayout& Layout;
         std::int64_t Line;  // of the source, where the record's first text other than blanks is
     };
     using RecordHandler = std::function<void(const TRecord& record)>;
     using MendHandler = std::function<void(std::int64_t line, std::string_view mend)>;
 
-    // FirstLine: the number of the first line to be added.
-    RecordAssembler(RecordHandler onRecord, MendHandler onMend, std::int64_t firstLine = 1)
-        : onRecord_(std::move(onRecord)), onMend_(std::move(onMend)), line_(firstLine) {
-        StartRecord();
-    }
+    // What AddLine gives while the record goes on past the line.
+    static constexpr std::size_t kRecordGoesOn = std::string_view::npos;
 
-    void AddLine(std::string_view line, LineBreak lineBreak);
+    RecordAssembler(RecordHandler onRecord, MendHandler onMend)
+        : onRecord_(std::move(onRecord)), onMend_(std::move(onMend)) {}
+
+    // Adds Line, the source's line numbered LineNumber, or the part of it from where the record
+    // being assembled goes on. Once the line completes the record, gives where the next record
+    // starts in it: Line's size when the rest of the line is blank, the next then starting after
+    // its break. The text after that place is not looked at.
+    std::size_t AddLine(std::string_view line, LineBreak lineBreak, std::int64_t lineNumber);
     // Hands over what is left at the end of the input, if anything.
     void Finish();
 
   private:
-    void AddLineText(std::string_view line, LineBreak lineBreak);
-    void AddField(const TAdifTag& tag, std::size_t begin);
     // Ends the record at its marker, which starts at MarkerOffset in the record and ends at
-    // MarkerEnd in Line; the line's text before it from SpanStart on is not in the record yet.
-    // Gives where the line's next record starts, or npos when the rest of the line is blank.
-    std::size_t EndRecord(std::string_view line, std::size_t spanStart, std::size_t markerOffset,
-                          std::size_t markerEnd);
-    // The first "<" in Line from From up to ValueEnd that starts an end marker, or npos; any
-    // other "<" there lies inside a value.
-    std::size_t FindMarkerInValue(std::string_view line, std::size_t from, std::size_t valueEnd);
-    void CompleteRecord();
+    // MarkerEnd in Line, all of whose text before it is not in the record yet. Gives where the
+    // next record starts in Line.
+    std::size_t EndRecord(std::string_view line, std::size_t markerOffset, std::size_t markerEnd);
     void StartRecord();
-    // Notes Line as the record's, unless it has text already, when Line holds text from From on.
-    void NoteRecordLine(std::string_view line, std::size_t from);
 
     RecordHandler onRecord_;
     MendHandler onMend_;
-    // The number of the line being added, and of the record's line (0 until it has text).
-    std::int64_t line_;
-    std::int64_t recordLine_ = 0;
     std::string record_;
-    // Well formed so far; the end marker completes it.
-    TRecordLayout layout_;
+    std::int64_t recordLine_ = 0;  // 0 until the record has text other than blanks
     // Characters of the last field's value that lie beyond the lines read so far.
     std::int64_t valueOwed_ = 0;
     // The characters of an end marker that the record ends with, the rest on a line to come.

@@ -4,8 +4,8 @@
 #include "FieldOperations.h"
 #include "Mends.h"
 #include "RewriteRules.h"
+#include "TextBuffer.h"
 #include "TextPrimitives.h"
-#include "WellFormedRecord.h"
 
 namespace corvane {
 
@@ -83,8 +83,7 @@ void MergeComments(std::string& record, TMends* mends) {
 
 }  // namespace
 
-bool RewriteRecordStepByStep(std::string& record, const TRewriteOptions& options,
-                             TMends* mends) {
+bool RewriteRecord(std::string& record, const TRewriteOptions& options, TMends* mends) {
     if (options.UseDateFilter &&
         !PassesDateFilter(AsView(ReadField(record, "<QSO_DATE:")), options)) {
         return false;
@@ -94,27 +93,6 @@ bool RewriteRecordStepByStep(std::string& record, const TRewriteOptions& options
     MoveNameAndQthToNotes(record, mends);
     MergeComments(record, mends);
     return true;
-}
-
-bool RewriteRecord(std::string& record, const TRewriteOptions& options) {
-    thread_local TRecordLayout layout;
-    thread_local TextBuffer rewritten;
-    ParseRecordLayout(record, layout);
-    rewritten.Clear();
-    const TRewritten result = RewriteRecordInto(record, layout, options, rewritten);
-    if (result == TRewritten::Appended) {
-        record.assign(rewritten.View());
-    }
-    return result != TRewritten::Dropped;
-}
-
-TRewritten RewriteRecordInto(std::string& record, const TRecordLayout& layout,
-                             const TRewriteOptions& options, TextBuffer& out, TMends* mends) {
-    if (const auto kept = RewriteWellFormedRecord(record, layout, options, out)) {
-        return *kept ? TRewritten::Appended : TRewritten::Dropped;
-    }
-    return RewriteRecordStepByStep(record, options, mends) ? TRewritten::InPlace
-                                                           : TRewritten::Dropped;
 }
 
 }  // namespace corvane

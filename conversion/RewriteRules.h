@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "RecordRewriting.h"
+#include "RewriteOptions.h"
 #include "TextBuffer.h"
 
 namespace corvane {

@@ -1,7 +1,9 @@
-// The whole run over any source bytes, through the real files: the source stays as it was,
-// the bar is hidden whenever it was made, the output starts with the source's header, a
-// summary counts no more records than the output holds lines after that header, and no QSO is
-// merged with another or loses its end marker.
+// The whole run over any source bytes, through the real files. Read in blocks of any size with
+// the fast scan, it gives what it gives with every record assembled and rewritten step by step:
+// the same output, summary, failure and mends. And the source stays as it was, the bar is hidden
+// whenever it was made, the output starts with the source's header, a summary counts no more
+// records than the output holds lines after that header, and no QSO is merged with another or
+// loses its end marker.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -19,20 +21,33 @@ namespace {
 
 class CountingHost : public corvane::ConversionHost {
   public:
-    bool ShowsProgress() const override { return true; }
+    corvane::TProgressUnit ProgressUnit() const override { return corvane::TProgressUnit::Lines; }
     void MakeProgressBar(std::int64_t) override { ++barsMade; }
     void SetProgressPosition(std::int64_t) override {}
     void HideProgressBar() noexcept override { ++barsHidden; }
     void ShowErrorMessage(const std::string& text) override { errors.push_back(text); }
     void ShowInformationMessage(const std::string& text) override { summaries.push_back(text); }
     void ProcessPendingMessages() override {}
-    void ReportMend(std::int64_t, const std::string&) override {}
+    void ReportMend(std::int64_t line, const std::string& mend) override {
+        mends.push_back(std::to_string(line) + ": " + mend);
+    }
 
     int barsMade = 0;
     int barsHidden = 0;
     std::vector<std::string> errors;
     std::vector<std::string> summaries;
+    std::vector<std::string> mends;
 };
+
+// What one run showed and wrote.
+struct TRun {
+    CountingHost Host;
+    std::string Failure;  // empty when it converted
+    std::string Output;
+};
+
+TRun Convert(corvane::TConversionSettings settings, const std::string& outputPath,
+             const corvane::TReading& reading);
 
 std::string ReadAll(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -54,8 +69,9 @@ struct THeader {
     std::size_t SourceSize;  // of the source's bytes, its last line break included
 };
 
-// The header: every line up to the first holding "<EOH>", each ended with CR LF in the output;
-// empty when no line holds it. Written apart from the converter's reader.
+// The header: every line up to the first holding "<EOH>", each ended with CR LF in the output,
+// that line only up to the marker where a "<" follows it on the line; empty when no line holds
+// it. Written apart from the converter's reader.
 THeader ExpectedHeader(std::string_view source) {
     source = source.substr(0, source.find('\x1a'));
     std::string header;
@@ -64,6 +80,11 @@ THeader ExpectedHeader(std::string_view source) {
         std::size_t end = source.find_first_of("\r\n", start);
         const std::size_t lineEnd = end == std::string_view::npos ? source.size() : end;
         const std::string upper = Capitals(source.substr(start, lineEnd - start));
+        const std::size_t marker = upper.find("<EOH>");
+        if (marker != std::string::npos && upper.find('<', marker + 5) != std::string::npos) {
+            header.append(source.substr(start, marker + 5));
+            return {header + "\r\n", start + marker + 5};
+        }
         header.append(source.substr(start, lineEnd - start));
         header += "\r\n";
         const std::size_t next =
@@ -72,7 +93,7 @@ THeader ExpectedHeader(std::string_view source) {
                 : end + ((source[end] == '\r' && end + 1 < source.size() && source[end + 1] == '\n')
                              ? 2
                              : 1);
-        if (upper.find("<EOH>") != std::string::npos) {
+        if (marker != std::string::npos) {
             return {header, next};
         }
         start = next;
@@ -121,14 +142,35 @@ std::size_t CountLineEnds(std::string_view text) {
     return count;
 }
 
+TRun Convert(corvane::TConversionSettings settings, const std::string& outputPath,
+             const corvane::TReading& reading) {
+    settings.OutputPath = outputPath;
+    TRun run;
+    try {
+        corvane::RunConversion(settings, run.Host, reading);
+    } catch (const corvane::ConversionError& error) {
+        run.Failure = error.Text();
+        if (!run.Failure.ends_with("is not a valid integer value")) {
+            std::abort();
+        }
+    }
+    run.Output = ReadAll(outputPath);
+    return run;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     corvane::fuzz::FuzzInput input(data, size);
     const corvane::TRewriteOptions options = input.TakeOptions();
+    // Blocks of 1 to 255 bytes, so that their ends fall everywhere in the records; 0: the run's
+    // own.
+    const std::size_t blockSize = input.TakeByte();
     const std::string source(input.Rest());
     static const std::string folder = "/tmp/corvane-fuzz-" + std::to_string(getpid());
-    static const bool made = (std::system(("mkdir -p " + folder).c_str()), true);
+    // The two runs write outputs of the same name, so that their summaries read alike.
+    static const bool made =
+        (std::system(("mkdir -p " + folder + "/streamed " + folder + "/assembled").c_str()), true);
     (void)made;
     const std::string sourcePath = folder + "/log.adi";
     std::ofstream(sourcePath, std::ios::binary | std::ios::trunc) << source;
@@ -139,21 +181,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     settings.UseDateFilter = options.UseDateFilter;
     settings.StartDate = {2007, 1, 1};
     settings.EndDate = {2007, 1, 31};
-    CountingHost host;
-    bool failed = false;
-    try {
-        corvane::RunConversion(settings, host);
-    } catch (const corvane::ConversionError& error) {
-        failed = true;
-        if (!error.Text().ends_with("is not a valid integer value")) {
-            std::abort();
-        }
+    corvane::TReading streaming;
+    streaming.BlockSize = blockSize == 0 ? streaming.BlockSize : blockSize;
+    const TRun run = Convert(settings, folder + "/streamed/log_new.adi", streaming);
+    const TRun stepByStep =
+        Convert(settings, folder + "/assembled/log_new.adi", {.FastScan = false});
+    if (run.Output != stepByStep.Output || run.Failure != stepByStep.Failure ||
+        run.Host.summaries != stepByStep.Host.summaries ||
+        run.Host.mends != stepByStep.Host.mends) {
+        std::abort();
     }
+
+    const bool failed = !run.Failure.empty();
+    const CountingHost& host = run.Host;
     if (ReadAll(sourcePath) != source || host.barsMade != host.barsHidden || !host.errors.empty() ||
         host.summaries.size() != (failed ? 0u : 1u)) {
         std::abort();
     }
-    const std::string output = ReadAll(folder + "/log_new.adi");
+    const std::string& output = run.Output;
     const THeader expectedHeader = ExpectedHeader(source);
     const std::string& header = expectedHeader.Output;
     if (output.compare(0, header.size(), header) != 0) {

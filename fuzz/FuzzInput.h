@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "RecordRewriting.h"
+#include "RewriteOptions.h"
 
 namespace corvane::fuzz {
 

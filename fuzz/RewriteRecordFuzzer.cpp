@@ -1,8 +1,8 @@
-// RewriteRecord on any record with any options: the one-pass rewriting must equal the
-// step-by-step rule, a dropped record stays as it was, and every failure is the length message.
-// The same bytes cut into lines at each LF: every record assembled from them must have the
-// layout a parse of it finds, when it is well formed, no value that a reader going by the
-// lengths would read into its end marker, and be appended to a buffer as the rule says.
+// One record's bytes with any options. The step-by-step rule leaves a dropped record as it was
+// and fails only with the length message. The fast scan, with either byte scan and wherever a
+// block ends, takes a record only as record assembly and that rule would write it. No record
+// assembled from the bytes keeps a value that a reader going by the lengths would read into its
+// end marker.
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -10,34 +10,29 @@
 
 #include "AdifTag.h"
 #include "ConversionError.h"
+#include "FirstRecord.h"
 #include "FuzzInput.h"
+#include "ProcessorFeatures.h"
 #include "RecordAssembler.h"
 #include "RecordRewriting.h"
-#include "WellFormedRecord.h"
 
 namespace {
 
-struct TOutcome {
-    std::string Result;  // "kept", "dropped" or the failure's text
-    std::string Record;
-    bool operator==(const TOutcome&) const = default;
-};
+using corvane::first_record::TFirstRecord;
+using corvane::first_record::TOutcome;
 
-template <typename Rewriting>
-TOutcome Rewrite(Rewriting rewrite, std::string record) {
+// The rule on Record as one record; a failure must be the length message.
+void RewriteStepByStep(std::string record, const corvane::TRewriteOptions& options) {
     const std::string original = record;
     try {
-        const bool kept = rewrite(record);
-        if (!kept && record != original) {
+        if (!corvane::RewriteRecord(record, options) && record != original) {
             std::abort();  // a dropped record is left unchanged
         }
-        return {kept ? "kept" : "dropped", record};
     } catch (const corvane::ConversionError& error) {
-        const std::string text = error.Text();
+        const std::string& text = error.Text();
         if (!text.ends_with("' is not a valid integer value") || !text.starts_with("'")) {
             std::abort();
         }
-        return {text, ""};
     }
 }
 
@@ -67,67 +62,74 @@ bool ReadsPastTheMarker(std::string_view record) {
     return false;
 }
 
+// Assembles every record of Bytes, split into lines at each LF.
+void CheckAssembledRecords(std::string_view bytes) {
+    corvane::RecordAssembler assembler(
+        [](const corvane::RecordAssembler::TRecord& record) {
+            if (ReadsPastTheMarker(record.Text)) {
+                std::abort();
+            }
+        },
+        [](std::int64_t, std::string_view) {});
+    for (std::string_view rest = bytes; !rest.empty();) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        for (std::string_view line = rest.substr(0, end);;) {
+            const std::size_t next = assembler.AddLine(line, corvane::LineBreak::LineFeed, 1);
+            if (next == corvane::RecordAssembler::kRecordGoesOn || next == line.size()) {
+                break;
+            }
+            line.remove_prefix(next);
+        }
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    assembler.Finish();
+}
+
+// The fast scan of the first record, with the byte scan of Width.
+TFirstRecord ScannedWith(corvane::TScanWidth width, std::string_view bytes, bool inputEnded,
+                         const corvane::TRewriteOptions& options) {
+    corvane::LimitScanWidth(width);
+    TFirstRecord scanned = corvane::first_record::Scanned(bytes, inputEnded, options);
+    corvane::LimitScanWidth(corvane::TScanWidth::Avx2);
+    return scanned;
+}
+
+void CheckFastScan(std::string_view bytes, const corvane::TRewriteOptions& options,
+                   std::size_t blockEnd) {
+    const TFirstRecord whole = ScannedWith(corvane::TScanWidth::Avx2, bytes, true, options);
+    if (ScannedWith(corvane::TScanWidth::Plain, bytes, true, options) != whole) {
+        std::abort();
+    }
+    if (whole.Outcome == TOutcome::NotTaken) {
+        return;
+    }
+    TFirstRecord expected{};
+    try {
+        expected = corvane::first_record::Assembled(bytes, options);
+    } catch (const corvane::ConversionError&) {
+        std::abort();  // the scan took a record that the rule fails on
+    }
+    if (whole != expected) {
+        std::abort();
+    }
+    // A block that ends within the record: more bytes are asked for, or the same record is
+    // taken when the bytes at hand show it whole.
+    const TFirstRecord cut =
+        ScannedWith(corvane::TScanWidth::Avx2, bytes.substr(0, blockEnd), false, options);
+    if (cut.Outcome != TOutcome::NeedsMore && cut != whole) {
+        std::abort();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     corvane::fuzz::FuzzInput input(data, size);
     const corvane::TRewriteOptions options = input.TakeOptions();
-    const auto stepByStep = [&](std::string& record) {
-        return corvane::RewriteRecordStepByStep(record, options);
-    };
-    const std::string record(input.Rest());
-    if (Rewrite([&](std::string& r) { return corvane::RewriteRecord(r, options); }, record) !=
-        Rewrite(stepByStep, record)) {
-        std::abort();
-    }
-
-    corvane::RecordAssembler assembler([&](const corvane::RecordAssembler::TRecord& record) {
-        std::string& assembled = record.Text;
-        const corvane::TRecordLayout& layout = record.Layout;
-        if (ReadsPastTheMarker(assembled)) {
-            std::abort();
-        }
-        if (layout.WellFormed) {
-            corvane::TRecordLayout parsed;
-            corvane::ParseRecordLayout(assembled, parsed);
-            if (!parsed.WellFormed || parsed.KeyFields != layout.KeyFields ||
-                parsed.FieldCount != layout.FieldCount || parsed.Marker != layout.Marker) {
-                std::abort();
-            }
-        }
-        // Appended after text already there, which must stay; nothing is appended for a
-        // record rewritten in place, a dropped record or a failure.
-        const auto withLayout = [&](std::string& r) {
-            constexpr std::string_view kBefore = "text before";
-            corvane::TextBuffer out;
-            out += kBefore;
-            auto result = corvane::TRewritten::Dropped;
-            try {
-                result = corvane::RewriteRecordInto(r, layout, options, out);
-            } catch (const corvane::ConversionError&) {
-                if (out.View() != kBefore) {
-                    std::abort();
-                }
-                throw;
-            }
-            const bool appended = result == corvane::TRewritten::Appended;
-            if (!out.View().starts_with(kBefore) || (!appended && out.Size() != kBefore.size())) {
-                std::abort();
-            }
-            if (appended) {
-                r.assign(out.View().substr(kBefore.size()));
-            }
-            return result != corvane::TRewritten::Dropped;
-        };
-        if (Rewrite(withLayout, assembled) != Rewrite(stepByStep, assembled)) {
-            std::abort();
-        }
-    }, [](std::int64_t, std::string_view) {});
-    for (std::string_view rest = record; !rest.empty();) {
-        const std::size_t end = std::min(rest.find('\n'), rest.size());
-        assembler.AddLine(rest.substr(0, end), corvane::LineBreak::LineFeed);
-        rest.remove_prefix(std::min(end + 1, rest.size()));
-    }
-    assembler.Finish();
+    const std::size_t blockEnd = input.TakeByte();
+    const std::string_view bytes = input.Rest();
+    RewriteStepByStep(std::string(bytes), options);
+    CheckAssembledRecords(bytes);
+    CheckFastScan(bytes, options, std::min(blockEnd, bytes.size()));
     return 0;
 }

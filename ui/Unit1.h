@@ -23,7 +23,7 @@ class TForm1 : public ConversionHost {
     void Show();
 
     // What a conversion run needs of the window.
-    bool ShowsProgress() const override { return true; }
+    TProgressUnit ProgressUnit() const override { return TProgressUnit::Lines; }
     void MakeProgressBar(std::int64_t lineCount) override;
     void SetProgressPosition(std::int64_t linesRead) override;
     void HideProgressBar() noexcept override;

@@ -96,8 +96,7 @@ TEST_F(ConvertProgramTest, ListsTheFirstTwentyMendsOfEachSourceEvenWhenQuiet) {
     expected += "corvane-convert: \"" + folder_.File("damaged.adi") +
                 "\": 3 more mends not listed\n"
                 "corvane-convert: \"" +
-                folder_.File("once.adi") +
-                "\" line 2: an <EOR> split over two lines was joined\n";
+                folder_.File("once.adi") + "\" line 2: an <EOR> split over two lines was joined\n";
     EXPECT_EQ(result.errors, expected);
     EXPECT_EQ(result.output,
               "Number of records: 23\nOutput file: damaged_new.adi\n"

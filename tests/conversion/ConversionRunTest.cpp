@@ -66,8 +66,8 @@ TEST_F(ConversionRunTest, CopiesTheHeaderAndWritesEachRecordAsOneLine) {
             "<NOTES:5>Anna, <COMMENT:20>Freq=14 085KHz test <EOR>\r\n"
             "<CALL:4>OK1B <FREQ:5>7.030 <BAND:3>40M <COMMENT:19>Freq=7 030KHz test <EOR>\r\n");
     EXPECT_EQ(host_.Events, Finished(6, 2));
-    // The bar first moves past the header, then by one per line read.
-    EXPECT_EQ(host_.Positions, (std::vector<std::int64_t>{4, 5, 6}));
+    // The bar moves past the header with the first record, to the line where each record ends.
+    EXPECT_EQ(host_.Positions, (std::vector<std::int64_t>{5, 6}));
 }
 
 TEST_F(ConversionRunTest, ReadsEveryKindOfLineBreak) {
@@ -207,14 +207,14 @@ TEST_F(ConversionRunTest, EndsEveryQsoAtItsMarkerWhateverALengthClaims) {
 TEST_F(ConversionRunTest, ReportsEachMendWithTheLineWhereItsRecordStarts) {
     // The header takes lines 1 to 3.
     Convert(kHeader +
-            "<CALL:4>DL1A <MODE:4>RTT<EOR>\r\n"                     // 4
-            "\r\n"                                                  // 5
-            "  <CALL:4>OK1B <EO\r\n"                                // 6
-            "R>\r\n"                                                // 7
+            "<CALL:4>DL1A <MODE:4>RTT<EOR>\r\n"                        // 4
+            "\r\n"                                                     // 5
+            "  <CALL:4>OK1B <EO\r\n"                                   // 6
+            "R>\r\n"                                                   // 7
             "<CALL:4>G4AB <EO<NAME:1>yR> <EOR> <CALL:4>F5XY<EOR>\r\n"  // 8
-            "<QTH:9>Oslo<EOR>\r\n"                                  // 9
-            "\r\n"                                                  // 10
-            "  -- end of log --\r\n");                              // 11
+            "<QTH:9>Oslo<EOR>\r\n"                                     // 9
+            "\r\n"                                                     // 10
+            "  -- end of log --\r\n");                                 // 11
     EXPECT_EQ(host_.Mends, (std::vector<std::string>{
                                "line 4: the length of MODE ran past the <EOR>: 4 cut to 3",
                                "line 6: an <EOR> split over two lines was joined",
@@ -462,7 +462,7 @@ TEST_F(ConversionRunTest, SparesTheLineCountWhenNoProgressIsShown) {
     Convert(source);
     const std::string withBar = ReadBytes(Output());
     host_ = {};
-    host_.ShowsProgressBar = false;
+    host_.Unit = TProgressUnit::None;
     Convert(source);
     EXPECT_EQ(ReadBytes(Output()), withBar);
     EXPECT_EQ(host_.Events, (Events{"pending", Summary(2)}));

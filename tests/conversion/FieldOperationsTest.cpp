@@ -119,49 +119,26 @@ TEST(FindTagFrom, FindsTheFirstTagAtOrAfterTheIndex) {
     EXPECT_EQ(FindTagFrom("<EO", "<EOR>", 0), std::string_view::npos);
 }
 
-TEST(FindTagFrom, FindsALetterAndColonTagAtEveryPlaceOfALongText) {
-    // Decoys with the first letter and the ":" in the same places as in "BAND:", then the tag.
-    const std::string decoys = "<b:1>x BxxD: bAN:D Band <BAND:x:> b:b:b:b:";
-    for (std::size_t place = 0; place <= decoys.size(); ++place) {
-        for (const std::string tag : {"BAND:", "bAnD:"}) {
-            const std::string text = decoys.substr(0, place) + tag + decoys.substr(place);
-            std::string upper = text;
-            std::transform(upper.begin(), upper.end(), upper.begin(), UpperAscii);
-            EXPECT_EQ(FindTagFrom(text, "BAND:", 0), upper.find("BAND:")) << text;
-            EXPECT_EQ(FindTagFrom(text, "BAND:", place + 1), upper.find("BAND:", place + 1))
-                << text;
-        }
-    }
-}
-
-TEST(FindBothTags, FindsEachTagWhereASearchForItAloneWould) {
-    // Decoys with a first letter and the ":" or "=" four places on, then the tags; long enough
-    // for several blocks of the widest scan, which is then turned off to check the plain one.
-    const std::string decoys =
-        std::string("<b:1>x f:xx=BxxD: fRE=Q= bAN:D freq band <FREQ:x:> b=f:b:f=") +
-        "x:B=F:" + "<b:1>x f:xx=BxxD: fRE=Q= bAN:D freq band <FREQ:x:> b=f:b:f=";
-    for (const bool wide : {true, false}) {
-        AllowWideScans(wide);
+TEST(FindTagFrom, FindsALetterAndColonTagAtEveryPlaceOfALongTextWithEveryScan) {
+    // Decoys with the first letter and the ":" in the same places as in "BAND:", then the tag;
+    // long enough for several blocks of the widest scan, which is then turned off to check the
+    // narrower ones.
+    const std::string decoys = std::string("<b:1>x BxxD: bAN:D Band <BAND:x:> b:b:b:b:") +
+                               "x:B:" + "<b:1>x BxxD: bAN:D Band <BAND:x:> b:b:b:b:";
+    for (const TScanWidth width : {TScanWidth::Avx2, TScanWidth::Plain}) {
+        LimitScanWidth(width);
         for (std::size_t place = 0; place <= decoys.size(); ++place) {
-            for (const std::string tags : {"BAND:", "fReq=", "band:FREQ=", "Freq=xBand:"}) {
-                const std::string text = decoys.substr(0, place) + tags + decoys.substr(place);
+            for (const std::string tag : {"BAND:", "bAnD:"}) {
+                const std::string text = decoys.substr(0, place) + tag + decoys.substr(place);
                 std::string upper = text;
                 std::transform(upper.begin(), upper.end(), upper.begin(), UpperAscii);
-                const auto [band, frequency] = FindBothTags(text, "BAND:", "FREQ=");
-                EXPECT_EQ(band, upper.find("BAND:")) << text << (wide ? "" : " (plain scan)");
-                EXPECT_EQ(frequency, upper.find("FREQ=")) << text << (wide ? "" : " (plain scan)");
+                EXPECT_EQ(FindTagFrom(text, "BAND:", 0), upper.find("BAND:")) << text;
+                EXPECT_EQ(FindTagFrom(text, "BAND:", place + 1), upper.find("BAND:", place + 1))
+                    << text;
             }
         }
     }
-    AllowWideScans(true);
-}
-
-TEST(FindBothTags, FindsTagsOfOtherShapesOrInShortTexts) {
-    using TPlaces = std::array<std::size_t, 2>;
-    constexpr auto kNone = std::string_view::npos;
-    EXPECT_EQ(FindBothTags("<eor>x<EOR>band:", "<EOR>", "BAND:"), (TPlaces{0, 11}));
-    EXPECT_EQ(FindBothTags("Band", "BAND:", "FREQ="), (TPlaces{kNone, kNone}));
-    EXPECT_EQ(FindBothTags("freq=", "BAND:", "FREQ="), (TPlaces{kNone, 0}));
+    LimitScanWidth(TScanWidth::Avx2);
 }
 
 // What TakeEveryField must equal: TakeField again and again.

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "WellFormedRecord.h"
-
 namespace corvane {
 namespace {
 
@@ -13,31 +11,26 @@ struct SourceLine {
     LineBreak lineBreak = LineBreak::CarriageReturnLineFeed;
 };
 
-struct AssembledRecord {
-    std::string text;
-    TRecordLayout layout;
-};
-
-std::vector<AssembledRecord> AssembleWithLayouts(const std::vector<SourceLine>& lines) {
-    std::vector<AssembledRecord> records;
+// The records assembled from Lines, as a run hands them over: a line that completes a record
+// goes on with the next record from where it ended.
+std::vector<std::string> Assemble(const std::vector<SourceLine>& lines) {
+    std::vector<std::string> records;
     RecordAssembler assembler(
-        [&](const RecordAssembler::TRecord& record) {
-            records.push_back({record.Text, record.Layout});
-        },
+        [&](const RecordAssembler::TRecord& record) { records.push_back(record.Text); },
         [](std::int64_t, std::string_view) {});
+    std::int64_t lineNumber = 1;
     for (const auto& line : lines) {
-        assembler.AddLine(line.text, line.lineBreak);
+        for (std::string_view rest = line.text;;) {
+            const std::size_t next = assembler.AddLine(rest, line.lineBreak, lineNumber);
+            if (next == RecordAssembler::kRecordGoesOn || next == rest.size()) {
+                break;
+            }
+            rest.remove_prefix(next);
+        }
+        ++lineNumber;
     }
     assembler.Finish();
     return records;
-}
-
-std::vector<std::string> Assemble(const std::vector<SourceLine>& lines) {
-    std::vector<std::string> texts;
-    for (auto& record : AssembleWithLayouts(lines)) {
-        texts.push_back(std::move(record.text));
-    }
-    return texts;
 }
 
 using Records = std::vector<std::string>;
@@ -58,6 +51,17 @@ TEST(RecordAssembler, StartsANewRecordAfterEachEndMarkerOnALine) {
     // Blanks and tabs after the marker stay with the record they follow.
     EXPECT_EQ(Assemble({{"<A:1>x<EOR> \t "}, {"<B:1>y<EOR>"}}),
               (Records{"<A:1>x<EOR> \t ", "<B:1>y<EOR>"}));
+}
+
+TEST(RecordAssembler, GivesWhereTheNextRecordStartsOnceALineCompletesOne) {
+    RecordAssembler assembler([](const RecordAssembler::TRecord&) {},
+                              [](std::int64_t, std::string_view) {});
+    EXPECT_EQ(assembler.AddLine("<A:1>x", LineBreak::CarriageReturnLineFeed, 1),
+              RecordAssembler::kRecordGoesOn);
+    // The rest of the line starts the next record; blanks before it are that record's.
+    EXPECT_EQ(assembler.AddLine("<B:1>y<EOR> <C:1>z", LineBreak::CarriageReturnLineFeed, 2), 11u);
+    // Blanks alone stay with the record: the next starts after the line's break.
+    EXPECT_EQ(assembler.AddLine("<C:1>z<eor> \t", LineBreak::CarriageReturnLineFeed, 2), 13u);
 }
 
 TEST(RecordAssembler, HandsOverALastRecordWithoutMarkerOnlyWhenItHoldsAField) {
@@ -125,15 +129,6 @@ TEST(RecordAssembler, EndsARecordAtAMarkerThatALengthReachesAndCutsThatValue) {
     }
 }
 
-TEST(RecordAssembler, LaysOutARecordWhoseValueItsMarkerCut) {
-    const auto records = AssembleWithLayouts({{"<NAME:12>Bob<EOR>"}});
-    ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].text, "<NAME:3>Bob<EOR>");
-    EXPECT_TRUE(records[0].layout.WellFormed);
-    EXPECT_EQ(records[0].layout.KeyFields, (std::vector<TKeyField>{{TFieldKind::Name, 0, 8, 11}}));
-    EXPECT_EQ(records[0].layout.Marker, 11u);
-}
-
 TEST(RecordAssembler, JoinsAnEndMarkerThatALineBreakCuts) {
     struct Case {
         std::vector<SourceLine> lines;
@@ -173,117 +168,6 @@ TEST(RecordAssembler, RecognisesOnlyWholeTagsWithinOneLine) {
               (Records{"<APP_LOGGER_EXCHANGE_NO<B:1>x<EOR>"}));
     EXPECT_EQ(Assemble({{"<APP_LOGGER_EXCHANGE_NO>5:<EOR>x<EOR>"}}),
               (Records{"<APP_LOGGER_EXCHANGE_NO>5:<EOR>", "x<EOR>"}));
-}
-
-TEST(RecordAssembler, FindsTheKeyFieldsAndMarkerOfAWellFormedRecord) {
-    const auto records = AssembleWithLayouts(
-        {{"<CALL:4>DL1A ", LF}, {"<NAME:3>a", LF}, {"b<name:1>c<Comment:0><comment:1>d<eor> "}});
-    ASSERT_EQ(records.size(), 1u);
-    const TRecordLayout& layout = records[0].layout;
-    EXPECT_EQ(records[0].text, "<CALL:4>DL1A <NAME:3>a\nb<name:1>c<Comment:0><comment:1>d<eor> ");
-    EXPECT_TRUE(layout.WellFormed);
-    // Only the first NAME is a key field; every COMMENT is.
-    EXPECT_EQ(layout.KeyFields, (std::vector<TKeyField>{{TFieldKind::Name, 13, 21, 24},
-                                                        {TFieldKind::Comment, 33, 44, 44},
-                                                        {TFieldKind::Comment, 44, 55, 56}}));
-    EXPECT_EQ(layout.FieldCount, 5u);
-    EXPECT_EQ(layout.Marker, 56u);
-}
-
-TEST(RecordAssembler, TellsARecordThatIsNotWellFormed) {
-    const std::vector<std::vector<SourceLine>> sources = {
-        {{"<A:3>x<y<EOR>"}},         // a "<" inside a value
-        {{"<A:4>x"}, {"<<EOR>"}},    // ... on the value's next line
-        {{"<A:"}, {"1>x<EOR>"}},     // a tag split over two lines
-        {{"a < b <A:1>x<EOR>"}},     // a "<" that starts no tag
-        {{"<A:1>x"}},                // no marker
-        {{"<A:3000000000>x<EOR>"}},  // a length beyond an int
-    };
-    for (const auto& source : sources) {
-        const auto records = AssembleWithLayouts(source);
-        ASSERT_FALSE(records.empty()) << source[0].text;
-        EXPECT_FALSE(records[0].layout.WellFormed) << records[0].text;
-    }
-}
-
-TEST(RecordAssembler, LaysOutNoRecordOfMoreFieldsThanTheLimit) {
-    for (const std::size_t fieldCount : {kMostLaidOutFields, kMostLaidOutFields + 1}) {
-        std::string text;
-        for (std::size_t i = 0; i < fieldCount; ++i) {
-            text += "<COMMENT:1>x";
-        }
-        text += "<EOR>";
-        const auto records = AssembleWithLayouts({{text}});
-        ASSERT_EQ(records.size(), 1u);
-        TRecordLayout parsed;
-        ParseRecordLayout(text, parsed);
-        const bool withinTheLimit = fieldCount <= kMostLaidOutFields;
-        EXPECT_EQ(records[0].layout.WellFormed, withinTheLimit) << fieldCount;
-        EXPECT_EQ(parsed.WellFormed, withinTheLimit) << fieldCount;
-    }
-}
-
-TEST(RecordAssembler, ItsLayoutIsTheOneAParseOfTheRecordFinds) {
-    const std::vector<std::string> pieces = {
-        "<CALL:4>DL1A ",
-        "<NOTES:12>two\r\nlines ",
-        "<COMMENT:3:S>x<y",
-        "<NAME:0>",
-        "<A:1:x:y>z",
-        "<COMM",
-        "ENT:2>ab",
-        "<eor>",
-        "<EOR>",
-        " \t",
-        "loose text ",
-        "<QTH:2>a>",
-        "<Freq:1>7",
-        "<qso_date:1>2",
-        ">",
-        "<",
-        "<B:99>short",
-        "<NAME:9>Bob",
-        "<MODE:4>RTT",
-        "<EO",
-        "R>",
-    };
-    constexpr LineBreak kBreaks[] = {LineBreak::CarriageReturnLineFeed, LF, CR};
-    std::uint32_t state = 2024;
-    const auto next = [&](std::uint32_t bound) {
-        state = state * 1103515245u + 12345u;
-        return (state >> 16) % bound;
-    };
-    int wellFormed = 0;
-    int records = 0;
-    for (int source = 0; source < 2'000; ++source) {
-        // The pieces' text, cut into lines at random places.
-        std::string text;
-        for (std::uint32_t n = next(30); n > 0; --n) {
-            text += pieces[next(static_cast<std::uint32_t>(pieces.size()))];
-        }
-        std::vector<SourceLine> lines;
-        while (!text.empty()) {
-            const std::size_t length = std::min<std::size_t>(text.size(), next(40));
-            lines.push_back({text.substr(0, length), kBreaks[next(3)]});
-            text.erase(0, length);
-        }
-        for (const auto& record : AssembleWithLayouts(lines)) {
-            ++records;
-            if (!record.layout.WellFormed) {
-                continue;
-            }
-            ++wellFormed;
-            TRecordLayout parsed;
-            ParseRecordLayout(record.text, parsed);
-            EXPECT_TRUE(parsed.WellFormed) << record.text;
-            EXPECT_EQ(parsed.KeyFields, record.layout.KeyFields) << record.text;
-            EXPECT_EQ(parsed.FieldCount, record.layout.FieldCount) << record.text;
-            EXPECT_EQ(parsed.Marker, record.layout.Marker) << record.text;
-        }
-    }
-    // Both kinds of record were met.
-    EXPECT_GT(wellFormed, records / 10);
-    EXPECT_LT(wellFormed, records * 9 / 10);
 }
 
 }  // namespace

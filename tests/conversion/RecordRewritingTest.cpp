@@ -1,4 +1,4 @@
-// The rewriting steps, the worked examples, and the one-pass rewriting against the rule.
+// The rewriting steps and the worked examples.
 #include "RecordRewriting.h"
 
 #include <gtest/gtest.h>
@@ -6,8 +6,6 @@
 #include <optional>
 
 #include "ExpectError.h"
-#include "RecordAssembler.h"
-#include "WellFormedRecord.h"
 
 namespace corvane {
 namespace {
@@ -128,9 +126,9 @@ TEST(RewriteRecord, WritesTheFrequencyAsMegahertzAndThreeKilohertzDigits) {
 }
 
 TEST(RewriteRecord, TreatsAFrequencyThatIsNoNumberAsNoFrequency) {
-    for (std::string field : {"<FREQ:0>", "<FREQ:3>abc", "<FREQ:1>.", "<FREQ:7>14.08.5",
-                              "<FREQ:6>14,085", "<FREQ:6>14 085", "<FREQ:2>  ",
-                              "<FREQ:7>\t14.085"}) {
+    for (std::string field :
+         {"<FREQ:0>", "<FREQ:3>abc", "<FREQ:1>.", "<FREQ:7>14.08.5", "<FREQ:6>14,085",
+          "<FREQ:6>14 085", "<FREQ:2>  ", "<FREQ:7>\t14.085"}) {
         std::string record = field + "<EOR>";
         ASSERT_TRUE(RewriteRecord(record, Comment("x")));
         EXPECT_EQ(record, field + "<COMMENT:2>x <EOR>") << field;
@@ -210,9 +208,6 @@ TEST(RewriteRecord, ShrinksARunOfBlanksWhereverItStands) {
             std::string record = input;
             RewriteRecord(record, Comment(""));
             EXPECT_EQ(record, expected) << run << " blanks at " << place;
-            record = input;
-            RewriteRecordStepByStep(record, Comment(""));
-            EXPECT_EQ(record, expected) << run << " blanks at " << place;
         }
     }
 }
@@ -243,14 +238,33 @@ TEST(RewriteRecord, NeverTakesOutTheEndMarker) {
         {"a COMMENT inside a value", Comment(""), "<NOTES:4>a<COMMENT:9>b<EOR>",
          "<NOTES:4>a<COMMENT:1>b<EOR>"},
     });
-    // Nor makes one of the text around a field it takes out.
-    ExpectRewrites({
-        {"a NAME between the halves of a marker", Comment(""), "<CALL:1>a<EO<NAME:1>xR><EOR>",
-         "<CALL:1>a<EO R><NOTES:2>x, <EOR>"},
-        {"COMMENTs between its pieces", Comment(""),
-         "<CALL:1>a<E<COMMENT:1>xO<comment:1>yR<COMMENT:0>><EOR>",
-         "<CALL:1>a<EOR ><COMMENT:4>x y <EOR>"},
-    });
+    // Nor makes one of the text around a field it takes out, and says where a blank keeps it
+    // apart.
+    struct Case {
+        std::string record, rewritten;
+        TMends mends;
+    };
+    const Case cases[] = {
+        {"<CALL:1>a<EO<NAME:1>xR><EOR>",
+         "<CALL:1>a<EO R><NOTES:2>x, <EOR>",
+         {MarkerKeptApartMend("NAME")}},
+        {"<CALL:1>a<E<COMMENT:1>xO<comment:1>yR<COMMENT:0>><EOR>",
+         "<CALL:1>a<EOR ><COMMENT:4>x y <EOR>",
+         {MarkerKeptApartMend("COMMENT")}},
+        {"<CALL:1>a<E<COMMENT:1>xOR><E<COMMENT:1>yOR><EOR>",
+         "<CALL:1>a<E OR><E OR><COMMENT:3>x y<EOR>",
+         {MarkerKeptApartMend("COMMENT"), MarkerKeptApartMend("COMMENT")}},
+        {"<CALL:1>a<QTH:1>b<EO<COMMENT:0>R><EOR>",
+         "<CALL:1>a<EO R><NOTES:2>,b <COMMENT:0><EOR>",
+         {MarkerKeptApartMend("COMMENT")}},
+    };
+    for (const auto& c : cases) {
+        std::string record = c.record;
+        TMends mends;
+        EXPECT_TRUE(RewriteRecord(record, Comment(""), &mends));
+        EXPECT_EQ(record, c.rewritten) << c.record;
+        EXPECT_EQ(mends, c.mends) << c.record;
+    }
 }
 
 TEST(RewriteRecord, FailsOnALengthThatIsNotANumber) {
@@ -272,129 +286,6 @@ TEST(RewriteRecord, FailsOnALengthThatIsNotANumber) {
         std::string record = c.record;
         EXPECT_CONVERSION_ERROR(RewriteRecord(record, c.options), c.message);
     }
-}
-
-}  // namespace
-}  // namespace corvane
-
-namespace corvane {
-namespace {
-
-// The outcome of a rewrite: kept, dropped, or the failure's text; and the record after it.
-bool StepByStep(std::string& record, const TRewriteOptions& options) {
-    return RewriteRecordStepByStep(record, options);
-}
-
-std::pair<std::string, std::string> Outcome(bool (*rewrite)(std::string&, const TRewriteOptions&),
-                                            std::string record, const TRewriteOptions& options) {
-    try {
-        const bool kept = rewrite(record, options);
-        return {kept ? "kept" : "dropped", kept ? record : ""};
-    } catch (const ConversionError& error) {
-        return {error.Text(), ""};
-    }
-}
-
-// The same for a record as a run rewrites it, with the layout that its assembly found.
-std::pair<std::string, std::string> OutcomeInRun(std::string record, const TRecordLayout& layout,
-                                                 const TRewriteOptions& options) {
-    try {
-        TextBuffer out;
-        const TRewritten result = RewriteRecordInto(record, layout, options, out);
-        if (result == TRewritten::Dropped) {
-            return {"dropped", ""};
-        }
-        return {"kept", result == TRewritten::Appended ? std::string(out.View()) : record};
-    } catch (const ConversionError& error) {
-        return {error.Text(), ""};
-    }
-}
-
-TEST(RewriteRecord, EqualsTheStepByStepRuleOnManyGeneratedRecords) {
-    // Pieces chosen to meet every condition of the one-pass rewrite and to break each.
-    const std::vector<std::string> pieces = {
-        "<CALL:4>DL1A ",
-        "<QSO_DATE:8>20070115 ",
-        "<qso_date:8:d>20070301",
-        "<FREQ:8>14.08500 ",
-        "<freq:5>7.030",
-        "<FREQ:3>abc",
-        "<FREQ:9>144.30000",
-        "<NAME:4>Anna ",
-        "<name:0>",
-        "<QTH:7>Hilltop ",
-        "<COMMENT:5>hello ",
-        "<comment:11>first  part",
-        "<COMMENT:0>",
-        "<COMMENT:9>band:none",
-        "<NOTES:8>FREQ=7 0",
-        "<BAND:3>20M ",
-        "<MY_BAND:2>2m",
-        "<COMMENT:3:S>x<y",
-        "<NAME:x>bad",
-        "<COMM",
-        "ENT:2>ab",
-        "<eor>",
-        "<EOR>",
-        " ",
-        "\t",
-        "loose text ",
-        "FREQ=21 0",
-        "<A:1:x:y>z",
-        "<COMMENT:99>short",
-        "<QTH:2>a>",
-        ">",
-        // Lengths that reach into a marker that follows.
-        "<NAME:9>Bob",
-        "<COMMENT:12>x",
-        "<FREQ:8>7.01",
-        "<QSO_DATE:9>2007011",
-        "<MODE:4>RTT",
-    };
-    std::vector<TRewriteOptions> optionSets = {Comment(""),       Comment("contest"),
-                                               Comment(" "),      Comment("<NAME:1>x"),
-                                               Comment("band:x"), Filter("20070101", "20070131")};
-    std::uint32_t state = 12345;
-    const auto next = [&](std::uint32_t bound) {
-        state = state * 1103515245u + 12345u;
-        return (state >> 16) % bound;
-    };
-    int onePass = 0;
-    int onePassInRun = 0;
-    for (int i = 0; i < 20'000; ++i) {
-        std::string record;
-        for (std::uint32_t n = next(8); n > 0; --n) {
-            record += pieces[next(static_cast<std::uint32_t>(pieces.size()))];
-        }
-        if (next(4) != 0) {
-            const char* const markers[] = {"<EOR>", "<EOR> \t", "<eor>", "<Eor> "};
-            record += markers[next(4)];
-        }
-        const TRewriteOptions& options =
-            optionSets[next(static_cast<std::uint32_t>(optionSets.size()))];
-        TRecordLayout layout;
-        ParseRecordLayout(record, layout);
-        TextBuffer probe;
-        onePass += RewriteWellFormedRecord(record, layout, options, probe).has_value();
-        EXPECT_EQ(Outcome(RewriteRecord, record, options),
-                  Outcome(StepByStep, record, options))
-            << record << " with comment '" << options.CommentText << "'";
-        // As a run reads it: assembled into records, a value that reaches a marker cut.
-        RecordAssembler assembler(
-            [&](const RecordAssembler::TRecord& assembled) {
-                onePassInRun += assembled.Layout.WellFormed;
-                EXPECT_EQ(OutcomeInRun(assembled.Text, assembled.Layout, options),
-                          Outcome(StepByStep, assembled.Text, options))
-                    << assembled.Text << " with comment '" << options.CommentText << "'";
-            },
-            [](std::int64_t, std::string_view) {});
-        assembler.AddLine(record, LineBreak::CarriageReturnLineFeed);
-        assembler.Finish();
-    }
-    // Both ways were really compared.
-    EXPECT_GT(onePass, 2'000);
-    EXPECT_LT(onePass, 18'000);
-    EXPECT_GT(onePassInRun, 2'000);
 }
 
 }  // namespace

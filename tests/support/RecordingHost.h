@@ -10,11 +10,11 @@ namespace corvane::test {
 
 class RecordingHost : public ConversionHost {
   public:
-    bool ShowsProgress() const override { return ShowsProgressBar; }
-    void MakeProgressBar(std::int64_t lineCount) override {
-        Events.push_back("bar 0.." + std::to_string(lineCount));
+    TProgressUnit ProgressUnit() const override { return Unit; }
+    void MakeProgressBar(std::int64_t total) override {
+        Events.push_back("bar 0.." + std::to_string(total));
     }
-    void SetProgressPosition(std::int64_t linesRead) override { Positions.push_back(linesRead); }
+    void SetProgressPosition(std::int64_t done) override { Positions.push_back(done); }
     void HideProgressBar() noexcept override { Events.push_back("hide"); }
     void ShowErrorMessage(const std::string& text) override { Events.push_back("Error: " + text); }
     void ShowInformationMessage(const std::string& text) override {
@@ -28,7 +28,7 @@ class RecordingHost : public ConversionHost {
     std::vector<std::string> Events;
     std::vector<std::int64_t> Positions;
     std::vector<std::string> Mends;
-    bool ShowsProgressBar = true;
+    TProgressUnit Unit = TProgressUnit::Lines;
 };
 
 }  // namespace corvane::test

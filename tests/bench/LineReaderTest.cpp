@@ -1,9 +1,8 @@
-// The line rules: CR LF, CR and LF, byte 26, and the read buffer's edge.
+// The baseline's line reader: CR LF, CR and LF, byte 26, and the read buffer's edge.
 #include "LineReader.h"
 
 #include <gtest/gtest.h>
 
-#include "ProcessorFeatures.h"
 #include "TestFiles.h"
 
 namespace corvane {
@@ -44,20 +43,6 @@ std::vector<ReadLine> ReadAllLines(const std::string& bytes) {
     return lines;
 }
 
-// Counted by the wide scan where the processor has it; the plain scan must count the same.
-std::int64_t LinesCounted(const std::string& bytes) {
-    TempFolder folder;
-    const auto path = folder.File("count.adi");
-    test::WriteBytes(path, bytes);
-    SourceFile source = SourceFile::Open(path);
-    const std::int64_t counted = CountLines(source);
-    source.Rewind();
-    AllowWideScans(false);
-    EXPECT_EQ(CountLines(source), counted) << "counted by the plain scan";
-    AllowWideScans(true);
-    return counted;
-}
-
 constexpr auto CR = LineBreak::CarriageReturn;
 constexpr auto LF = LineBreak::LineFeed;
 constexpr auto CRLF = LineBreak::CarriageReturnLineFeed;
@@ -80,7 +65,6 @@ TEST(LineReader, EndsLinesAtCrLfCrAndLf) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ReadAllLines(c.bytes), c.lines) << c.bytes;
-        EXPECT_EQ(LinesCounted(c.bytes), static_cast<std::int64_t>(c.lines.size())) << c.bytes;
     }
 }
 
@@ -103,7 +87,6 @@ TEST(LineReader, StopsAtTheFirstByte26) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ReadAllLines(c.bytes), c.lines) << c.bytes;
-        EXPECT_EQ(LinesCounted(c.bytes), static_cast<std::int64_t>(c.lines.size())) << c.bytes;
     }
 }
 
@@ -113,20 +96,6 @@ TEST(LineReader, KeepsACrLfWholeAcrossTheReadBuffer) {
     const std::string second(70000, 'y');
     const auto lines = ReadAllLines(first + "\r\n" + second + "\r\n" + "z");
     EXPECT_EQ(lines, (std::vector<ReadLine>{{first, CRLF}, {second, CRLF}, {"z", NONE}}));
-    EXPECT_EQ(LinesCounted(first + "\r\n" + second + "\r\n" + "z"), 3);
-    // The count reads in the same buffers; a lone CR or LF at a buffer's edge is one break each.
-    for (const std::string edge : {"\r\r", "\n\n", "\r\x1a", "\n", "\r", "y\n", "y\r"}) {
-        const std::string bytes = first + edge + "y";
-        EXPECT_EQ(LinesCounted(bytes), static_cast<std::int64_t>(ReadAllLines(bytes).size()))
-            << static_cast<int>(edge[1]);
-    }
-}
-
-TEST(LineReader, CountsLinesOfNoTextByTheThousand) {
-    // Every byte a break: more breaks together than a byte-wide counter holds.
-    EXPECT_EQ(LinesCounted(std::string(1000, '\n')), 1000);
-    EXPECT_EQ(LinesCounted(std::string(1000, '\r')), 1000);
-    EXPECT_EQ(LinesCounted(std::string(1000, '\r') + std::string(1000, '\n')), 1999);
 }
 
 TEST(LineReader, RestartsFromTheBeginning) {

@@ -8,14 +8,10 @@
 #include <vector>
 
 #include "Files.h"
+#include "LineBreak.h"
 #include "TextBuffer.h"
 
 namespace corvane {
-
-enum class LineBreak { None, CarriageReturn, LineFeed, CarriageReturnLineFeed };
-
-// The bytes of a line break as they stood in the source.
-std::string_view LineBreakText(LineBreak lineBreak);
 
 class LineReader {
   public:
@@ -51,8 +47,5 @@ class LineReader {
     // line grows without being copied again and again.
     TextBuffer pieced_;
 };
-
-// The number of lines a LineReader gives for Source, read from where it stands.
-std::int64_t CountLines(SourceFile& source);
 
 }  // namespace corvane

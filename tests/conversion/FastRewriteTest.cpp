@@ -1,0 +1,207 @@
+// The fast scan against record assembly and the step-by-step rule: the same record, the same
+// bytes taken, the same line breaks, wherever a block ends, with either byte scan.
+#include "FastRewrite.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "ConversionError.h"
+#include "FirstRecord.h"
+#include "ProcessorFeatures.h"
+
+namespace corvane {
+namespace {
+
+using TOutcome = TFastRecord::TOutcome;
+
+TRewriteOptions Options(std::string typed, bool filter = false) {
+    TRewriteOptions options;
+    options.CommentText = typed + " ";
+    options.UseDateFilter = filter;
+    options.StartDateText = "20070101";
+    options.EndDateText = "20070131";
+    return options;
+}
+
+using first_record::TFirstRecord;
+
+// The fast scan of the record at the start of Bytes, appended after text already in the output,
+// which must stay; the same as Scanned gives.
+TFirstRecord Scan(std::string_view bytes, bool inputEnded, const TRewriteOptions& options) {
+    std::string held(bytes);
+    held += '<';
+    held.append(kScanPadding, '\0');
+    constexpr std::string_view kBefore = "written before";
+    TextBuffer out;
+    out += kBefore;
+    FastRewriter rewriter(options);
+    const TFastRecord record =
+        rewriter.Rewrite(std::string_view(held.data(), bytes.size()), inputEnded, out);
+    EXPECT_TRUE(out.View().starts_with(kBefore));
+    const TFirstRecord scanned{record.Outcome, record.Size, record.LineBreaks,
+                               std::string(out.View().substr(kBefore.size()))};
+    EXPECT_EQ(scanned, first_record::Scanned(bytes, inputEnded, options));
+    return scanned;
+}
+
+TEST(FastRewriter, TakesWellFormedRecordsAsAssemblyAndTheStepByStepRuleWould) {
+    // Pieces chosen to meet every condition of the scan and to break each.
+    const std::vector<std::string> pieces = {
+        "<CALL:4>DL1A ",
+        "<QSO_DATE:8>20070115 ",
+        "<qso_date:8:d>20070301",
+        "<FREQ:8>14.08500 ",
+        "<freq:5>7.030",
+        "<FREQ:3>abc",
+        "<FREQ:9>144.30000",
+        "<FREQ:8>14.0850 ",
+        "<NAME:4>Anna ",
+        "<name:0>",
+        "<QTH:7>Hilltop ",
+        "<COMMENT:5>hello ",
+        "<comment:11>first  part",
+        "<COMMENT:0>",
+        "<COMMENT:9>band:none",
+        "<NOTES:8>FREQ=7 0",
+        "<NOTES:6>freq=1",
+        "<NOTES:5>FREQ=",
+        "<BAND:3>20M ",
+        "<MY_BAND:2>2m",
+        "<XBand:1>x",
+        "<COMMENT:3:S>x<y",
+        "<NAME:x>bad",
+        "<COMM",
+        "ENT:2>ab",
+        "<NOTES:4>a\r\nb",
+        "<eor>",
+        "<EOR>",
+        " ",
+        "\t",
+        "\r\n",
+        "\n",
+        "\r",
+        "loose text ",
+        "FREQ=21 0",
+        "<A:1:x:y>z",
+        "<X=Y:1>z",
+        "<COMMENT:99>short",
+        "<QTH:2>a>",
+        ">",
+        "<NAME:9>Bob",
+        "<MODE:4>RTT",
+        "<A:3000000000>x",
+    };
+    const TRewriteOptions optionSets[] = {
+        Options(""),          Options("contest"), Options(" "),
+        Options("band:x"),    Options("x FREQ="), Options("Freq=1"),
+        Options("<NAME:1>x"), Options("", true),  Options("dx", true),
+    };
+    std::uint32_t state = 12345;
+    const auto next = [&](std::uint32_t bound) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % bound;
+    };
+    for (const TScanWidth width : {TScanWidth::Avx2, TScanWidth::Plain}) {
+        LimitScanWidth(width);
+        int taken = 0;
+        int sources = 0;
+        for (int i = 0; i < 20'000; ++i) {
+            std::string source;
+            for (std::uint32_t n = next(9); n > 0; --n) {
+                source += pieces[next(static_cast<std::uint32_t>(pieces.size()))];
+            }
+            if (next(5) != 0) {
+                const char* const markers[] = {"<EOR>",  "<EOR> \t",  "<eor>",
+                                               "<Eor> ", "<EOR>\r\n", "<EOR> \r\n<A:1>x"};
+                source += markers[next(6)];
+            }
+            const TRewriteOptions& options =
+                optionSets[next(static_cast<std::uint32_t>(std::size(optionSets)))];
+            ++sources;
+            const TFirstRecord scanned = Scan(source, true, options);
+            if (scanned.Outcome == TOutcome::NotTaken) {
+                EXPECT_EQ(scanned.Written, "") << source;
+                continue;
+            }
+            ++taken;
+            TFirstRecord expected{};
+            try {
+                expected = first_record::Assembled(source, options);
+            } catch (const ConversionError& error) {
+                ADD_FAILURE() << "the scan took a record that fails: " << error.Text() << " in "
+                              << source;
+                continue;
+            }
+            EXPECT_EQ(scanned, expected)
+                << source << " with comment '" << options.CommentText << "'";
+        }
+        // Both kinds of record were met.
+        EXPECT_GT(taken, sources / 10);
+        EXPECT_LT(taken, sources * 9 / 10);
+    }
+    LimitScanWidth(TScanWidth::Avx2);
+}
+
+TEST(FastRewriter, LeavesEveryOtherRecordToTheStepByStepRule) {
+    struct Case {
+        const char* what;
+        std::string source;
+        TRewriteOptions options = Options("");
+    };
+    const Case cases[] = {
+        {"a \"<\" in a value", "<A:3>x<y<EOR>"},
+        {"a \"<\" that starts no tag", "a < b <A:1>x<EOR>"},
+        {"text in front of the first field", "log of DL1A<A:1>x<EOR>"},
+        {"text between fields", "<A:1>x and <B:1>y<EOR>"},
+        {"a tag cut by a line break", "<A:\r\n1>x<EOR>"},
+        {"a marker cut by a line break", "<A:1>x<EO\r\nR>"},
+        {"a length that reaches past the marker", "<MODE:4>RTT<EOR>"},
+        {"a length beyond an int", "<A:3000000000>x<EOR>"},
+        {"a \"=\" in a tag", "<X=Y:1>z<EOR>"},
+        {"an empty type", "<A:1:>x<EOR>"},
+        {"no marker before the input ends", "<A:1>x"},
+        {"text after the last QSO", "-- end of log --"},
+        {"a \"<\" in the comment for all QSOs", "<A:1>x<EOR>", Options("<NAME:1>y")},
+        {"a frequency text at the end of the comment for all QSOs, the marker not in capitals",
+         "<A:1>x<eor>", Options("x Freq=")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Scan(c.source, true, c.options), (TFirstRecord{TOutcome::NotTaken, 0, 0, ""}))
+            << c.what;
+    }
+}
+
+TEST(FastRewriter, AsksForMoreBytesWhereverABlockEndsInTheRecord) {
+    const std::string sources[] = {
+        "<CALL:4>DL1A <FREQ:8>14.08500\r\n<NAME:4>Anna <COMMENT:2>hi <EOR>\r\n<A:1>x",
+        "\r\n\r\n  <QSO_DATE:8>20070115<NOTES:3>a\rb<eor> \t\r<A:1>x",
+        "<A:1>x<EOR>  <B:1>y<EOR>",
+        "<APP_LOGGER_EXCHANGE_NO:1>x<COMMENT:20>twenty characters !!<EOR>\n",
+    };
+    for (const std::string& source : sources) {
+        for (const TRewriteOptions& options : {Options("dx"), Options("", true)}) {
+            const TFirstRecord whole = Scan(source, false, options);
+            ASSERT_NE(whole.Outcome, TOutcome::NotTaken) << source;
+            ASSERT_NE(whole.Outcome, TOutcome::NeedsMore) << source;
+            for (std::size_t end = 0; end < source.size(); ++end) {
+                const TFirstRecord cut =
+                    Scan(std::string_view(source).substr(0, end), false, options);
+                if (cut.Outcome != TOutcome::NeedsMore) {
+                    EXPECT_EQ(cut, whole) << source << " cut after " << end;
+                }
+            }
+        }
+    }
+}
+
+TEST(FastRewriter, TakesTheBlanksAndBreaksLeftAtTheEndOfTheInput) {
+    EXPECT_EQ(Scan("  \r\n\t\n\r", true, Options("dx")),
+              (TFirstRecord{TOutcome::InputEnded, 7, 3, ""}));
+    EXPECT_EQ(Scan("  \r\n\t\n\r", false, Options("dx")),
+              (TFirstRecord{TOutcome::NeedsMore, 0, 0, ""}));
+    EXPECT_EQ(Scan("", true, Options("dx")), (TFirstRecord{TOutcome::InputEnded, 0, 0, ""}));
+}
+
+}  // namespace
+}  // namespace corvane
