@@ -138,14 +138,8 @@ class RecordPass {
         line_ = line;
         progress_.StartAt(line, start);
         for (std::int64_t at = start;;) {
-            if (const auto next = fastScan_ ? ScanFast(at) : std::optional<std::int64_t>(at)) {
-                if (*next == kInputEnded) {
-                    break;
-                }
-                if (*next != at) {
-                    at = *next;
-                    continue;
-                }
+            if (fastScan_ && (at = ScanFast(at)) == kInputEnded) {
+                break;
             }
             const auto next = Assemble(at);
             if (!next) {
@@ -159,34 +153,34 @@ class RecordPass {
 
   private:
     static constexpr std::int64_t kInputEnded = -1;
+    // What the output holds before it is written: about what a block of the source gives.
+    static constexpr std::size_t kOutputBlock = std::size_t{1} << 20;
 
-    // The fast scan of the record at At: where the next record starts, At itself when the scan
-    // does not take the record, or kInputEnded.
-    std::optional<std::int64_t> ScanFast(std::int64_t at) {
+    // The fast scan of the records from At: where the first record it does not take starts,
+    // or kInputEnded.
+    std::int64_t ScanFast(std::int64_t at) {
         for (;;) {
-            const TFastRecord record =
-                fast_.Rewrite(window_.From(at), window_.Ended(), output_.LineBuffer());
-            switch (record.Outcome) {
-                case TFastRecord::TOutcome::NeedsMore:
-                    ReadMoreFor(at);
-                    continue;
-                case TFastRecord::TOutcome::NotTaken:
-                    return at;
-                case TFastRecord::TOutcome::Kept:
-                    output_.EndLine();
-                    ++written_;
-                    break;
-                case TFastRecord::TOutcome::Dropped:
-                case TFastRecord::TOutcome::InputEnded:
-                    break;
-            }
-            line_ += record.LineBreaks;
-            const std::int64_t next = at + static_cast<std::int64_t>(record.Size);
-            if (record.Outcome == TFastRecord::TOutcome::InputEnded) {
+            const TFastRun run = fast_.RewriteRecords(window_.From(at), window_.Ended(),
+                                                      output_.LineBuffer(), kOutputBlock);
+            at += static_cast<std::int64_t>(run.Size);
+            line_ += run.LineBreaks;
+            written_ += run.Written;
+            output_.WriteIfFull();
+            if (run.Stop == TFastRecord::TOutcome::InputEnded) {
                 return kInputEnded;
             }
-            progress_.Read(line_, next);
-            return next;
+            progress_.Read(line_, at);
+            switch (run.Stop) {
+                case TFastRecord::TOutcome::NeedsMore:
+                    ReadMoreFor(at);
+                    break;
+                case TFastRecord::TOutcome::NotTaken:
+                    return at;
+                case TFastRecord::TOutcome::InputEnded:
+                case TFastRecord::TOutcome::Kept:
+                case TFastRecord::TOutcome::Dropped:
+                    break;
+            }
         }
     }
 

@@ -47,6 +47,15 @@ inline bool FollowsWord(const char* at, std::uint32_t capitals) {
     return (word & 0xDFDFDFDFu) == capitals;
 }
 
+// Whether the end marker in capitals stands at At; eight bytes from At must be readable.
+inline bool IsCapitalMarkerAt(const char* at) {
+    constexpr std::uint64_t kFiveBytes = 0xFF'FFFF'FFFF;
+    constexpr std::uint64_t kCapitalMarkerWord = 0x3E'524F'453C;  // "<EOR>"
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    return (word & kFiveBytes) == kCapitalMarkerWord;
+}
+
 // Whether the end marker, in any case, stands at At; eight bytes from At must be readable.
 inline bool IsMarkerAt(const char* at) {
     static_assert(std::endian::native == std::endian::little,
@@ -59,8 +68,9 @@ inline bool IsMarkerAt(const char* at) {
     return ((word | kLetterCaseBits) & kFiveBytes) == kLowerMarker;
 }
 
-inline bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
+// The value of a digit; above 9 for any other character.
+inline unsigned DigitValue(char c) {
+    return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
 }
 
 inline bool IsLineBreak(char c) {
@@ -87,10 +97,10 @@ class TRecordScan {
           inputEnded_(inputEnded),
           out_(out),
           scratch_(scratch),
-          outStart_(out.Size()),
+          outStart_(out_.Size()),
           copyFrom_(begin_) {}
 
-    TFastRecord Run(const TRewriteOptions& options) {
+    TFastRecord Run(const FastRewriter::TRunComment& comment) {
         scratch_.Comments.clear();
         const char* at = begin_;
         if (!PassGap(at)) {
@@ -105,26 +115,21 @@ class TRecordScan {
             out_.CutTo(outStart_);
             return Taken(TOutcome::InputEnded, at);
         }
+        // Each look at the bytes after a value also finds the end of the next tag's name.
+        const char* colon = FindStop(at + 1);
         for (;;) {
-            // At a "<" within the bytes.
-            if (end_ - at < static_cast<std::ptrdiff_t>(kCapitalMarker.size())) {
-                StopAtEnd();
-                return Stopped();
-            }
-            if (IsMarkerAt(at)) {
-                return Finish(at, options);
-            }
+            // At a "<" within the bytes, Colon the first stop after it: a field or the marker.
             TTag tag{};
-            if (!ReadTag(at, tag) || !PassValue(tag)) {
-                return Stopped();
+            switch (ReadTag(at, colon, tag)) {
+                case TTagRead::Field:
+                    break;
+                case TTagRead::Marker:
+                    return Finish(at, comment);
+                case TTagRead::Stop:
+                    return Stopped();
             }
             Take(tag);
-            at = tag.ValueEnd;
-            if (!PassGap(at)) {
-                return Stopped();
-            }
-            if (at == end_) {
-                StopAtEnd();
+            if (!PassValueAndGap(tag, at, colon)) {
                 return Stopped();
             }
         }
@@ -146,9 +151,19 @@ class TRecordScan {
         return {outcome_, 0, 0};
     }
 
-    // Copies the record's text from where copying stopped up to End.
+    // The first stop at or after At; End at the latest, its "<" being a stop.
+    static const char* FindStop(const char* at) {
+        for (;; at += kScanBlock) {
+            if (const unsigned stops = Masks::StopsAt(at); stops != 0) {
+                return at + std::countr_zero(stops);
+            }
+        }
+    }
+
+    // Copies the record's text from where copying stopped up to End; the padding after the
+    // bytes lets the copy read past End.
     void CopyUpTo(const char* end) {
-        out_ += std::string_view(copyFrom_, static_cast<std::size_t>(end - copyFrom_));
+        out_.AppendPadded(std::string_view(copyFrom_, static_cast<std::size_t>(end - copyFrom_)));
     }
 
     // Passes blanks, tabs and line breaks up to the next "<" (or End); the breaks are dropped.
@@ -176,95 +191,131 @@ class TRecordScan {
         }
     }
 
-    // The first "<", ">", ":", "=", CR or LF at or after At; End at the latest.
-    static const char* FindStop(const char* at) {
-        for (;; at += kScanBlock) {
-            if (const unsigned stops = Masks::At(at).Stops; stops != 0) {
-                return at + std::countr_zero(stops);
+    enum class TTagRead { Field, Marker, Stop };
+
+    TTagRead ReadTag(const char* at, const char* colon, TTag& tag) {
+        const char* const name = at + 1;
+        if (*colon != ':' || colon == name) {
+            // The marker's name is the only one that a ">" ends.
+            if (*colon == '>' && colon == name + 3 && IsMarkerAt(at)) {
+                return TTagRead::Marker;
             }
+            colon == end_ ? StopAtEnd() : Stop(TOutcome::NotTaken);
+            return TTagRead::Stop;
         }
+        // Most lengths have one or two digits and no data type: those are read at once.
+        const char* gt = colon + 1;
+        const unsigned first = DigitValue(gt[0]);
+        std::uint64_t length = first;
+        if (first <= 9 && gt[1] == '>') {
+            gt += 1;
+        } else if (first <= 9 && DigitValue(gt[1]) <= 9 && gt[2] == '>') {
+            length = first * 10 + DigitValue(gt[1]);
+            gt += 2;
+        } else if (!ReadLengthAndType(gt, length)) {
+            return TTagRead::Stop;
+        }
+        tag.Begin = at;
+        tag.Name = std::string_view(name, static_cast<std::size_t>(colon - name));
+        tag.ValueBegin = gt + 1;
+        // The value with the place after it, where the next "<" is looked for.
+        if (length >= static_cast<std::uint64_t>(end_ - tag.ValueBegin)) {
+            StopAtEnd();
+            return TTagRead::Stop;
+        }
+        tag.ValueEnd = tag.ValueBegin + length;
+        return TTagRead::Field;
     }
 
-    bool ReadTag(const char* at, TTag& tag) {
-        const char* const name = at + 1;
-        const char* const colon = FindStop(name);
-        if (colon == end_) {
-            return StopAtEnd();
-        }
-        if (*colon != ':' || colon == name) {
-            return Stop(TOutcome::NotTaken);
-        }
-        const char* p = colon + 1;
-        std::uint64_t length = 0;
-        for (; IsDigit(*p); ++p) {
-            length = length * 10 + static_cast<unsigned>(*p - '0');
+    // Reads the digits from At and a data type after them, if any: At ends at the tag's ">".
+    bool ReadLengthAndType(const char*& at, std::uint64_t& length) {
+        const char* const digits = at;
+        length = 0;
+        for (; DigitValue(*at) <= 9; ++at) {
+            length = length * 10 + DigitValue(*at);
             if (length > INT_MAX) {
                 return Stop(TOutcome::NotTaken);
             }
         }
-        if (p == end_) {
+        if (at == end_) {
             return StopAtEnd();
         }
-        if (p == colon + 1) {
+        if (at == digits) {
             return Stop(TOutcome::NotTaken);
         }
-        if (*p == ':') {
-            const char* const type = p + 1;
-            p = FindStop(type);
-            if (p == end_) {
+        if (*at == ':') {
+            const char* const type = at + 1;
+            at = FindStop(type);
+            if (at == end_) {
                 return StopAtEnd();
             }
-            if (p == type) {
+            if (at == type) {
                 return Stop(TOutcome::NotTaken);
             }
         }
-        if (*p != '>') {
-            return Stop(TOutcome::NotTaken);
+        return *at == '>' || Stop(TOutcome::NotTaken);
+    }
+
+    // Passes the value and the blanks and breaks after it: At ends at the next "<", Colon at the
+    // first stop after that. Mostly one look at sixteen places shows a value with nothing to
+    // note, the blanks, the "<" and the end of the name after it.
+    bool PassValueAndGap(const TTag& tag, const char*& at, const char*& colon) {
+        const auto length = static_cast<std::size_t>(tag.ValueEnd - tag.ValueBegin);
+        if (length < kScanBlock) {
+            const TScanMasks masks = Masks::At(tag.ValueBegin);
+            const unsigned valueBits = (1u << length) - 1;
+            const unsigned opensAfter = masks.Opens & ~valueBits;
+            if ((masks.Stops & valueBits) == 0 && opensAfter != 0) {
+                const auto next = static_cast<unsigned>(std::countr_zero(opensAfter));
+                const unsigned gapBits = ((1u << next) - 1) & ~valueBits;
+                if ((gapBits & ~masks.Blanks) == 0) {
+                    at = tag.ValueBegin + next;
+                    if (at == end_) {
+                        return StopAtEnd();
+                    }
+                    const unsigned stopsAfter = masks.Stops & (~1u << next);
+                    colon = stopsAfter != 0 ? tag.ValueBegin + std::countr_zero(stopsAfter)
+                                            : FindStop(tag.ValueBegin + kScanBlock);
+                    return true;
+                }
+            }
         }
-        tag.Begin = at;
-        tag.Name = std::string_view(name, static_cast<std::size_t>(colon - name));
-        tag.ValueBegin = p + 1;
-        // The value with the place after it, where the next "<" is looked for.
-        if (length >= static_cast<std::uint64_t>(end_ - tag.ValueBegin)) {
+        if (!PassValue(tag)) {
+            return false;
+        }
+        at = tag.ValueEnd;
+        if (!PassGap(at)) {
+            return false;
+        }
+        if (at == end_) {
             return StopAtEnd();
         }
-        tag.ValueEnd = tag.ValueBegin + length;
-        if (tag.Name.size() >= 4 && FollowsWord(colon, kBand)) {
-            bandText_ = true;
-        }
+        colon = FindStop(at + 1);
         return true;
     }
 
-    // Looks at the value for a "<", "BAND:", "FREQ=" and line breaks.
+    // Looks at the stops in the value for a "<", "BAND:", "FREQ=" and line breaks.
     bool PassValue(const TTag& tag) {
-        for (const char* block = tag.ValueBegin; block < tag.ValueEnd; block += kScanBlock) {
-            unsigned stops = Masks::At(block).Stops;
-            const auto left = static_cast<std::size_t>(tag.ValueEnd - block);
-            if (left < kScanBlock) {
-                stops &= (1u << left) - 1;
-            }
-            for (; stops != 0; stops &= stops - 1) {
-                const char* const at = block + std::countr_zero(stops);
-                switch (*at) {
-                    case '<':
-                        return Stop(TOutcome::NotTaken);
-                    case ':':
-                        bandText_ = bandText_ || FollowsWord(at, kBand);
-                        break;
-                    case '=':
-                        if (firstFrequency_ == nullptr && FollowsWord(at, kFreq)) {
-                            firstFrequency_ = at + 1;
-                        }
-                        break;
-                    case '\n':
-                        ++breaks_;
-                        break;
-                    case '\r':
-                        breaks_ += at[1] == '\n' ? 0 : 1;
-                        break;
-                    default:
-                        break;
-                }
+        for (const char* at = FindStop(tag.ValueBegin); at < tag.ValueEnd; at = FindStop(at + 1)) {
+            switch (*at) {
+                case '<':
+                    return Stop(TOutcome::NotTaken);
+                case ':':
+                    bandText_ = bandText_ || FollowsWord(at, kBand);
+                    break;
+                case '=':
+                    if (firstFrequency_ == nullptr && FollowsWord(at, kFreq)) {
+                        firstFrequency_ = at + 1;
+                    }
+                    break;
+                case '\n':
+                    ++breaks_;
+                    break;
+                case '\r':
+                    breaks_ += at[1] == '\n' ? 0 : 1;
+                    break;
+                default:
+                    break;
             }
         }
         return true;
@@ -293,6 +344,9 @@ class TRecordScan {
                 date_ = date_.value_or(value);
                 break;
             case TFieldKind::Other:
+                // Its name may end in "BAND" (only another field's does): "BAND:" with its ":".
+                bandText_ = bandText_ || (tag.Name.size() >= 4 &&
+                                          FollowsWord(tag.Name.data() + tag.Name.size(), kBand));
                 break;
         }
     }
@@ -308,7 +362,7 @@ class TRecordScan {
         copyFrom_ = tag.ValueEnd;
     }
 
-    TFastRecord Finish(const char* marker, const TRewriteOptions& options) {
+    TFastRecord Finish(const char* marker, const FastRewriter::TRunComment& comment) {
         // Blanks and tabs after the marker stay with the record when only a line break or the end
         // of the input follows them; otherwise they start the next record.
         const char* const afterMarker = marker + kCapitalMarker.size();
@@ -321,20 +375,19 @@ class TRecordScan {
             return Stopped();
         }
         const char* const recordEnd = rest == end_ || IsLineBreak(*rest) ? rest : afterMarker;
-        if (options.UseDateFilter && !PassesDateFilter(date_, options)) {
+        if (comment.Options.UseDateFilter && !PassesDateFilter(date_, comment.Options)) {
             out_.CutTo(outStart_);
             return Taken(TOutcome::Dropped, recordEnd);
         }
         CopyUpTo(marker);
-        const std::string_view markerAndRest(marker, static_cast<std::size_t>(recordEnd - marker));
-        TextBuffer& stepTwo = scratch_.StepTwoComment;
-        stepTwo.Clear();
-        const bool addsStepTwo = AppendFrequencyComment(stepTwo, frequency_, options);
-        // The frequency step looks for the marker in capitals only: without them its field goes
-        // to the front of the record, and the steps after it meet that field first.
-        const bool stepTwoInFront = markerAndRest.compare(0, 5, kCapitalMarker) != 0;
+        // The frequency step's comment: the frequency text, then the comment for all QSOs.
+        const TStepTwo stepTwo{ReadFrequency(frequency_),
+                               // It looks for the marker in capitals only: without them its field
+                               // goes to the front of the record, and the steps after it meet that
+                               // field first.
+                               !IsCapitalMarkerAt(marker)};
         std::optional<std::string_view> band;
-        if (!AddedBand(addsStepTwo, stepTwoInFront, marker, options, band)) {
+        if (!AddedBand(stepTwo, comment, marker, band)) {
             Stop(TOutcome::NotTaken);
             return Stopped();
         }
@@ -342,48 +395,57 @@ class TRecordScan {
             out_ += *band;
         }
         AppendNotesField(out_, name_, qth_);
-        TextBuffer& joined = scratch_.Joined;
-        joined.Clear();
-        const auto join = [&](std::string_view comment) {
-            joined += ' ';
-            joined += comment;
-        };
-        if (addsStepTwo && stepTwoInFront) {
-            join(stepTwo.View());
-        }
-        std::for_each(scratch_.Comments.begin(), scratch_.Comments.end(), join);
-        if (addsStepTwo && !stepTwoInFront) {
-            join(stepTwo.View());
-        }
-        if (joined.Size() != 0) {
-            AppendMergedCommentField(out_, joined);
-        }
-        out_ += markerAndRest;
+        AppendMergedComment(stepTwo, comment);
+        out_ += std::string_view(marker, static_cast<std::size_t>(recordEnd - marker));
         return Taken(TOutcome::Kept, recordEnd);
     }
+
+    // The frequency step's COMMENT field: its frequency text, if any, then the comment for all
+    // QSOs; and whether it stands in front of the record.
+    struct TStepTwo {
+        std::optional<TFrequency> Frequency;
+        bool InFront;
+        bool Adds(const FastRewriter::TRunComment& comment) const {
+            return Frequency || comment.Given;
+        }
+        // Appends its value.
+        void AppendTo(TextCursor& out, const FastRewriter::TRunComment& comment) const {
+            if (Frequency) {
+                AppendFrequencyText(out, *Frequency);
+                if (comment.Given) {
+                    out += ' ';
+                }
+            }
+            if (comment.Given) {
+                out += comment.Options.CommentText;
+            }
+        }
+    };
 
     // The BAND field that the band step adds to the record, which it sees with the frequency
     // step's field in front of it or at its marker; false for the rare record whose band would
     // depend on its text in front of its first field, left to the step-by-step rule.
-    bool AddedBand(bool addsStepTwo, bool stepTwoInFront, const char* marker,
-                   const TRewriteOptions& options, std::optional<std::string_view>& band) const {
-        // The frequency step's field holds a tag, a frequency text and the comment for all QSOs:
-        // only that comment can hold a "BAND:".
-        if (bandText_ || (addsStepTwo && FindTagFrom(options.CommentText, "BAND:", 0) != kNone)) {
+    bool AddedBand(const TStepTwo& stepTwo, const FastRewriter::TRunComment& comment,
+                   const char* marker, std::optional<std::string_view>& band) const {
+        const bool addsStepTwo = stepTwo.Adds(comment);
+        if (bandText_ || (addsStepTwo && comment.HasBandText)) {
             return true;
         }
-        const std::string_view stepTwo = scratch_.StepTwoComment.View();
-        const std::size_t inStepTwo = !addsStepTwo ? kNone
-                                      : stepTwo.starts_with("Freq=")
-                                          ? 0
-                                          : FindTagFrom(stepTwo, "FREQ=", 0);
-        if (inStepTwo != kNone && (stepTwoInFront || firstFrequency_ == nullptr)) {
-            // That field's "FREQ=" comes first; mostly its frequency text follows it.
-            if (stepTwo.size() - inStepTwo < 9) {
-                return false;
+        if (addsStepTwo && (stepTwo.InFront || firstFrequency_ == nullptr)) {
+            // That field's "FREQ=" comes first, if it has one; mostly its frequency text
+            // follows it.
+            if (stepTwo.Frequency) {
+                band = BandOfFrequency(*stepTwo.Frequency);
+                return true;
             }
-            band = BandField(stepTwo.substr(inStepTwo + 5));
-            return true;
+            if (const std::size_t at = comment.FrequencyText; at != kNone) {
+                const std::string_view text = comment.Options.CommentText;
+                if (text.size() - at < 9) {
+                    return false;
+                }
+                band = BandField(text.substr(at + 5));
+                return true;
+            }
         }
         if (firstFrequency_ == nullptr) {
             return true;
@@ -401,10 +463,45 @@ class TRecordScan {
         return true;
     }
 
+    // The one COMMENT field that the merge leaves: the values of the record's own, with the
+    // frequency step's in front of them or after them. Without a field of the record's own, it
+    // is the frequency text and what the comment for all QSOs always gives.
+    void AppendMergedComment(const TStepTwo& stepTwo, const FastRewriter::TRunComment& comment) {
+        if (scratch_.Comments.empty()) {
+            if (stepTwo.Frequency) {
+                AppendTag(out_, "<COMMENT:",
+                          stepTwo.Frequency->TextSize() + comment.AfterFrequency.size());
+                AppendFrequencyText(out_, *stepTwo.Frequency);
+                out_ += comment.AfterFrequency;
+            } else if (comment.Given) {
+                AppendField(out_, "<COMMENT:", comment.AloneMerged);
+            }
+            return;
+        }
+        scratch_.Joined.Clear();
+        TextCursor joined(scratch_.Joined);
+        const auto joinStepTwo = [&] {
+            joined += ' ';
+            stepTwo.AppendTo(joined, comment);
+        };
+        const bool addsStepTwo = stepTwo.Adds(comment);
+        if (addsStepTwo && stepTwo.InFront) {
+            joinStepTwo();
+        }
+        for (const std::string_view value : scratch_.Comments) {
+            joined += ' ';
+            joined += value;
+        }
+        if (addsStepTwo && !stepTwo.InFront) {
+            joinStepTwo();
+        }
+        AppendMergedCommentField(out_, joined);
+    }
+
     const char* const begin_;
     const char* const end_;
     const bool inputEnded_;
-    TextBuffer& out_;
+    TextCursor out_;
     FastRewriter::TScratch& scratch_;
     const std::size_t outStart_;
     const char* copyFrom_;
@@ -418,26 +515,82 @@ class TRecordScan {
     std::optional<std::string_view> qth_;
 };
 
+template <typename Masks>
+TFastRun ScanRecords(std::string_view bytes, bool inputEnded, TextBuffer& out, std::size_t outLimit,
+                     const FastRewriter::TRunComment& comment, FastRewriter::TScratch& scratch) {
+    TFastRun run{TOutcome::Kept, 0, 0, 0};
+    while (out.Size() < outLimit) {
+        const TFastRecord record =
+            TRecordScan<Masks>(bytes.substr(run.Size), inputEnded, out, scratch).Run(comment);
+        if (record.Outcome == TOutcome::Kept) {
+            out += "\r\n";
+            ++run.Written;
+        } else if (record.Outcome != TOutcome::Dropped && record.Outcome != TOutcome::InputEnded) {
+            run.Stop = record.Outcome;
+            break;
+        }
+        run.Size += record.Size;
+        run.LineBreaks += record.LineBreaks;
+        if (record.Outcome == TOutcome::InputEnded) {
+            run.Stop = record.Outcome;
+            break;
+        }
+    }
+    return run;
+}
+
 // Each scan built whole into one function, so that the SSE2 one is built for SSE2 throughout.
 [[gnu::flatten]] TFastRecord ScanPlain(std::string_view bytes, bool inputEnded, TextBuffer& out,
-                                       const TRewriteOptions& options,
+                                       const FastRewriter::TRunComment& comment,
                                        FastRewriter::TScratch& scratch) {
-    return TRecordScan<PlainScanMasks>(bytes, inputEnded, out, scratch).Run(options);
+    return TRecordScan<PlainScanMasks>(bytes, inputEnded, out, scratch).Run(comment);
+}
+
+[[gnu::flatten]] TFastRun ScanRecordsPlain(std::string_view bytes, bool inputEnded, TextBuffer& out,
+                                           std::size_t outLimit,
+                                           const FastRewriter::TRunComment& comment,
+                                           FastRewriter::TScratch& scratch) {
+    return ScanRecords<PlainScanMasks>(bytes, inputEnded, out, outLimit, comment, scratch);
 }
 
 #if defined(CORVANE_HAS_X86_SCANS)
 [[gnu::target("sse2"), gnu::flatten]] TFastRecord ScanSse2(std::string_view bytes, bool inputEnded,
                                                            TextBuffer& out,
-                                                           const TRewriteOptions& options,
+                                                           const FastRewriter::TRunComment& comment,
                                                            FastRewriter::TScratch& scratch) {
-    return TRecordScan<Sse2ScanMasks>(bytes, inputEnded, out, scratch).Run(options);
+    return TRecordScan<Sse2ScanMasks>(bytes, inputEnded, out, scratch).Run(comment);
+}
+
+[[gnu::target("sse2"), gnu::flatten]] TFastRun ScanRecordsSse2(
+    std::string_view bytes, bool inputEnded, TextBuffer& out, std::size_t outLimit,
+    const FastRewriter::TRunComment& comment, FastRewriter::TScratch& scratch) {
+    return ScanRecords<Sse2ScanMasks>(bytes, inputEnded, out, outLimit, comment, scratch);
 }
 #endif
+
+// The merged COMMENT value of Text alone, as the merge gives it after a " ".
+std::string MergedAlone(std::string_view text) {
+    TextBuffer joinedText;
+    TextCursor joined(joinedText);
+    joined += ' ';
+    joined += text;
+    return std::string(MergedCommentValue(joined));
+}
+
+FastRewriter::TRunComment RunComment(const TRewriteOptions& options) {
+    const std::string_view text = options.CommentText;
+    const bool given = text != " ";
+    return {options, given, FindTagFrom(text, "BAND:", 0) != kNone, FindTagFrom(text, "FREQ=", 0),
+            given ? MergedAlone(text) : std::string(),
+            // A frequency text holds no two blanks side by side and ends in a letter, so the
+            // merge leaves it as it is and shrinks only what follows it.
+            given ? MergedAlone(" " + std::string(text)) : std::string()};
+}
 
 }  // namespace
 
 FastRewriter::FastRewriter(const TRewriteOptions& options)
-    : options_(options),
+    : comment_(RunComment(options)),
       // A "<" in the comment for all QSOs is a field that the later steps would find in the
       // frequency step's field: only the step-by-step rule reads that right.
       takesRecords_(options.CommentText.find('<') == std::string::npos),
@@ -449,10 +602,23 @@ TFastRecord FastRewriter::Rewrite(std::string_view bytes, bool inputEnded, TextB
     }
 #if defined(CORVANE_HAS_X86_SCANS)
     if (sse2_) {
-        return ScanSse2(bytes, inputEnded, out, options_, scratch_);
+        return ScanSse2(bytes, inputEnded, out, comment_, scratch_);
     }
 #endif
-    return ScanPlain(bytes, inputEnded, out, options_, scratch_);
+    return ScanPlain(bytes, inputEnded, out, comment_, scratch_);
+}
+
+TFastRun FastRewriter::RewriteRecords(std::string_view bytes, bool inputEnded, TextBuffer& out,
+                                      std::size_t outLimit) {
+    if (!takesRecords_) {
+        return {TOutcome::NotTaken, 0, 0, 0};
+    }
+#if defined(CORVANE_HAS_X86_SCANS)
+    if (sse2_) {
+        return ScanRecordsSse2(bytes, inputEnded, out, outLimit, comment_, scratch_);
+    }
+#endif
+    return ScanRecordsPlain(bytes, inputEnded, out, outLimit, comment_, scratch_);
 }
 
 }  // namespace corvane

@@ -438,16 +438,19 @@ bool TakeEveryField(std::string& record, std::string_view tag,
 
 std::string ComposeField(std::string_view tag, std::string_view value) {
     TextBuffer field;
-    AppendField(field, tag, value);
+    {
+        TextCursor out(field);
+        AppendField(out, tag, value);
+    }
     return std::string(field.View());
 }
 
-void AppendField(TextBuffer& out, std::string_view tag, std::string_view value) {
+void AppendField(TextCursor& out, std::string_view tag, std::string_view value) {
     AppendTag(out, tag, value.size());
     out += value;
 }
 
-void AppendTag(TextBuffer& out, std::string_view tag, std::size_t length) {
+void AppendTag(TextCursor& out, std::string_view tag, std::size_t length) {
     out += tag;
     // Added fields mostly hold fewer than a hundred characters: their length is written at once.
     if (length < 100) {

@@ -48,9 +48,9 @@ bool TakeEveryField(std::string& record, std::string_view tag,
 
 std::string ComposeField(std::string_view tag, std::string_view value);
 // Appends what ComposeField gives, without a string of its own.
-void AppendField(TextBuffer& out, std::string_view tag, std::string_view value);
+void AppendField(TextCursor& out, std::string_view tag, std::string_view value);
 // Appends Tag, Length and ">": the start of a field whose value of Length characters follows.
-void AppendTag(TextBuffer& out, std::string_view tag, std::size_t length);
+void AppendTag(TextCursor& out, std::string_view tag, std::size_t length);
 
 // Puts Pieces, one after another, right in front of the first "<EOR>" (in any case when AnyCase
 // is set), or at the very front when there is none.

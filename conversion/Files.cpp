@@ -98,8 +98,7 @@ void OutputFile::WriteLine(std::string_view text) {
     Write("\r\n");
 }
 
-void OutputFile::EndLine() {
-    buffer_ += "\r\n";
+void OutputFile::WriteIfFull() {
     if (buffer_.Size() >= kOutputBufferSize) {
         Flush();
     }

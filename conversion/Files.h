@@ -62,9 +62,10 @@ class OutputFile {
     void Write(std::string_view text);
     // Writes Text followed by CR LF, the line end of every output.
     void WriteLine(std::string_view text);
-    // The buffer itself, for a line built in place without a copy; EndLine completes it.
+    // The buffer itself, for lines built in place without a copy; WriteIfFull writes it out
+    // once it holds a block.
     TextBuffer& LineBuffer() { return buffer_; }
-    void EndLine();
+    void WriteIfFull();
     // Writes what is buffered and closes; fails with the I/O text of the first error.
     void Close();
 

@@ -17,8 +17,9 @@ std::optional<std::string_view> AsView(const std::optional<std::string>& text) {
 
 void AddFrequencyComment(std::string& record, const TRewriteOptions& options) {
     TextBuffer comment;
-    if (AppendFrequencyComment(comment, AsView(ReadField(record, "<FREQ:")), options)) {
-        InsertBeforeEor(record, {ComposeField("<COMMENT:", comment.View())}, false);
+    TextCursor out(comment);
+    if (AppendFrequencyComment(out, AsView(ReadField(record, "<FREQ:")), options)) {
+        InsertBeforeEor(record, {ComposeField("<COMMENT:", out.View())}, false);
     }
 }
 
@@ -50,17 +51,19 @@ void MoveNameAndQthToNotes(std::string& record, TMends* mends) {
     const auto name = TakeNoting(record, "<NAME:", "NAME", mends);
     const auto qth = TakeNoting(record, "<QTH:", "QTH", mends);
     TextBuffer notes;
-    AppendNotesField(notes, AsView(name), AsView(qth));
-    if (notes.Size() != 0) {
-        InsertBeforeEor(record, {notes.View()}, true);
+    TextCursor out(notes);
+    AppendNotesField(out, AsView(name), AsView(qth));
+    if (out.Size() != 0) {
+        InsertBeforeEor(record, {out.View()}, true);
     }
 }
 
 void MergeComments(std::string& record, TMends* mends) {
     // The values, a blank before each, take no more room than their fields: room for them is
     // made at once, so that a record of many comments is not copied again as the text grows.
-    TextBuffer joined;
-    joined.Reserve(record.size());
+    TextBuffer joinedText;
+    joinedText.Reserve(record.size());
+    TextCursor joined(joinedText);
     std::size_t parted = 0;
     const bool hasComments = TakeEveryField(
         record, "<COMMENT:",
@@ -75,7 +78,8 @@ void MergeComments(std::string& record, TMends* mends) {
     if (hasComments) {
         // The tag and the value go in apart, so that a huge value is not copied once more.
         const std::string_view value = MergedCommentValue(joined);
-        TextBuffer tag;
+        TextBuffer tagText;
+        TextCursor tag(tagText);
         AppendTag(tag, "<COMMENT:", value.size());
         InsertBeforeEor(record, {tag.View(), value}, true);
     }

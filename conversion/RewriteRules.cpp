@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -20,22 +21,24 @@ namespace {
 
 constexpr std::string_view kNoComment = " ";
 
+// The megahertz part is compared as the whole number its one or two digits write: "07" is not
+// the 7 of the table.
 struct TBandRow {
-    std::string_view Megahertz;
+    unsigned Megahertz;
     std::string_view Field;
 };
 
 constexpr std::array<TBandRow, 10> kBandTable = {{
-    {"1", "<BAND:4>160M "},
-    {"3", "<BAND:3>80M "},
-    {"7", "<BAND:3>40M "},
-    {"10", "<BAND:3>30M "},
-    {"14", "<BAND:3>20M "},
-    {"18", "<BAND:3>17M "},
-    {"21", "<BAND:3>15M "},
-    {"24", "<BAND:3>12M "},
-    {"28", "<BAND:3>10M "},
-    {"29", "<BAND:3>10M "},
+    {1, "<BAND:4>160M "},
+    {3, "<BAND:3>80M "},
+    {7, "<BAND:3>40M "},
+    {10, "<BAND:3>30M "},
+    {14, "<BAND:3>20M "},
+    {18, "<BAND:3>17M "},
+    {21, "<BAND:3>15M "},
+    {24, "<BAND:3>12M "},
+    {28, "<BAND:3>10M "},
+    {29, "<BAND:3>10M "},
 }};
 
 bool BothBlank(char a, char b) {
@@ -62,15 +65,40 @@ std::uint64_t SortingWord(std::uint64_t word) {
     return __builtin_bswap64(word);
 }
 
-// Where the "." of a decimal number stands (its size when it has none), or nothing when Text is
-// not one: digits with at most one ".", at least one of them a digit.
-std::optional<std::size_t> DecimalPoint(std::string_view text) {
-    std::size_t point = text.size();
+// The same as PointOfLongNumber for a number of up to eight characters, as most are, looked at
+// as one word: a digit is a byte whose low seven bits are from 0x30 to 0x39 and whose high bit
+// is clear; adding to the low seven bits carries into no other byte.
+std::optional<std::size_t> PointOfShortNumber(std::string_view number) {
+    if (number.empty()) {
+        return std::nullopt;
+    }
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    constexpr std::uint64_t kLowSevenBits = ~kHighBits;
+    std::uint64_t word = 0;
+    std::memcpy(&word, number.data(), number.size());
+    const std::uint64_t low = word & kLowSevenBits;
+    const std::uint64_t atLeastZero = (low + 0x5050505050505050) & kHighBits;
+    const std::uint64_t aboveNine = (low + 0x4646464646464646) & kHighBits;
+    const std::uint64_t places = number.size() == 8
+                                     ? kHighBits
+                                     : ((std::uint64_t{1} << (8 * number.size())) - 1) & kHighBits;
+    const std::uint64_t digits = atLeastZero & ~aboveNine & ~word & places;
+    const std::uint64_t points = EqualBytes(word, '.') & places;
+    if (digits == 0 || (digits | points) != places || (points & (points - 1)) != 0) {
+        return std::nullopt;
+    }
+    return points == 0 ? number.size() : static_cast<std::size_t>(std::countr_zero(points) / 8);
+}
+
+// Where the "." of a decimal number stands (its size when it has none), or nothing when Number
+// is not one: digits with at most one ".", at least one of them a digit.
+std::optional<std::size_t> PointOfLongNumber(std::string_view number) {
+    std::size_t point = number.size();
     bool hasDigit = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (IsDigit(text[i])) {
+    for (std::size_t i = 0; i < number.size(); ++i) {
+        if (IsDigit(number[i])) {
             hasDigit = true;
-        } else if (text[i] != '.' || point != text.size()) {
+        } else if (number[i] != '.' || point != number.size()) {
             return std::nullopt;
         } else {
             point = i;
@@ -79,31 +107,46 @@ std::optional<std::size_t> DecimalPoint(std::string_view text) {
     return hasDigit ? std::optional(point) : std::nullopt;
 }
 
-std::string_view WithoutBlanksAround(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
+// "14.08500" is 14 megahertz and 085 kilohertz: the digits before the ".", "0" when there are
+// none, and the first three after it, a "0" for each that is missing.
+std::optional<TFrequency> FrequencyOf(std::string_view number) {
+    const auto found = number.size() <= sizeof(std::uint64_t) ? PointOfShortNumber(number)
+                                                              : PointOfLongNumber(number);
+    if (!found) {
+        return std::nullopt;
     }
-    return text.substr(first, text.find_last_not_of(' ') + 1 - first);
+    const std::size_t point = *found;
+    TFrequency frequency{point == 0 ? std::string_view("0") : number.substr(0, point),
+                         {'0', '0', '0'}};
+    for (std::size_t i = 0; i < frequency.Kilohertz.size() && point + 1 + i < number.size(); ++i) {
+        frequency.Kilohertz[i] = number[point + 1 + i];
+    }
+    return frequency;
 }
 
-// "14.08500" gives "Freq=14 085KHz": whole megahertz, a blank, three kilohertz digits. It is
-// written in one piece: it is added to nearly every record.
-void AppendFrequencyText(TextBuffer& out, std::string_view frequency, std::size_t point) {
-    constexpr std::string_view kBefore = "Freq=";
-    constexpr std::string_view kAfter = "KHz";
-    constexpr std::size_t kKilohertzDigits = 3;
-    const std::string_view megahertz = point == 0 ? "0" : frequency.substr(0, point);
-    const std::string_view kilohertz =
-        point == frequency.size() ? std::string_view{} : frequency.substr(point + 1);
-    char* at = out.Extend(kBefore.size() + megahertz.size() + 1 + kKilohertzDigits + kAfter.size());
-    at = std::copy(kBefore.begin(), kBefore.end(), at);
-    at = std::copy(megahertz.begin(), megahertz.end(), at);
-    *at++ = ' ';
-    for (std::size_t i = 0; i < kKilohertzDigits; ++i) {
-        *at++ = i < kilohertz.size() ? kilohertz[i] : '0';
+std::string_view WithoutBlanksAround(std::string_view text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && text[begin] == ' ') {
+        ++begin;
     }
-    std::copy(kAfter.begin(), kAfter.end(), at);
+    while (end > begin && text[end - 1] == ' ') {
+        --end;
+    }
+    return text.substr(begin, end - begin);
+}
+
+// The BAND field for the megahertz part that the band step reads, one or two digits as a number.
+std::optional<std::string_view> BandOfPart(std::string_view part) {
+    const auto digit = [&](std::size_t i) { return static_cast<unsigned>(part[i]) - '0'; };
+    if (part.empty() || part.size() > 2 || digit(0) > 9 ||
+        (part.size() == 2 && (digit(1) > 9 || digit(0) == 0))) {
+        return std::nullopt;
+    }
+    const unsigned megahertz = part.size() == 1 ? digit(0) : digit(0) * 10 + digit(1);
+    const auto row = std::find_if(kBandTable.begin(), kBandTable.end(),
+                                  [&](const TBandRow& r) { return r.Megahertz == megahertz; });
+    return row == kBandTable.end() ? std::nullopt : std::optional(row->Field);
 }
 
 // The first of two blanks side by side in [Begin, End), or End.
@@ -142,7 +185,7 @@ char* FirstBlankPair(char* begin, char* end) {
 }
 
 // Drops the first blank of every pair of blanks from From on, so each run of blanks becomes one.
-void ShrinkBlankRuns(TextBuffer& text, std::size_t from) {
+void ShrinkBlankRuns(TextCursor& text, std::size_t from) {
     char* const begin = text.Data();
     char* const end = begin + text.Size();
     // Most comments have no run at all: then nothing moves.
@@ -171,14 +214,27 @@ bool PassesDateFilter(std::optional<std::string_view> date, const TRewriteOption
            value <= SortingWord(LoadWord(end.data()));
 }
 
-bool AppendFrequencyComment(TextBuffer& out, std::optional<std::string_view> frequency,
+std::optional<TFrequency> ReadFrequency(std::optional<std::string_view> value) {
+    // Blanks around the number, such as one that a length counts, are not part of it.
+    return value ? FrequencyOf(WithoutBlanksAround(*value)) : std::nullopt;
+}
+
+void AppendFrequencyText(TextCursor& out, const TFrequency& frequency) {
+    constexpr std::string_view kBefore = "Freq=";
+    constexpr std::string_view kAfter = "KHz";
+    char* at = out.Extend(frequency.TextSize());
+    at = std::copy(kBefore.begin(), kBefore.end(), at);
+    at = std::copy(frequency.Megahertz.begin(), frequency.Megahertz.end(), at);
+    *at++ = ' ';
+    at = std::copy(frequency.Kilohertz.begin(), frequency.Kilohertz.end(), at);
+    std::copy(kAfter.begin(), kAfter.end(), at);
+}
+
+bool AppendFrequencyComment(TextCursor& out, std::optional<std::string_view> frequency,
                             const TRewriteOptions& options) {
     const bool hasComment = options.CommentText != kNoComment;
-    // Blanks around the number, such as one that a length counts, are not part of it.
-    const std::optional<std::string_view> number =
-        frequency ? std::optional(WithoutBlanksAround(*frequency)) : std::nullopt;
-    if (const auto point = number ? DecimalPoint(*number) : std::nullopt) {
-        AppendFrequencyText(out, *number, *point);
+    if (const auto read = ReadFrequency(frequency)) {
+        AppendFrequencyText(out, *read);
         if (hasComment) {
             out += ' ';
             out += options.CommentText;
@@ -192,21 +248,23 @@ bool AppendFrequencyComment(TextBuffer& out, std::optional<std::string_view> fre
 }
 
 std::optional<std::string_view> BandField(std::string_view afterFrequencyText) {
-    // The part before the first blank; none without a blank. Four places are looked at one by
-    // one: a call to find them costs more.
-    const std::string_view firstFour = afterFrequencyText.substr(0, 4);
-    const auto blank = std::find(firstFour.begin(), firstFour.end(), ' ');
-    const std::string_view megahertz =
-        blank == firstFour.end() ? std::string_view{} : std::string_view(firstFour.begin(), blank);
-    const auto row = std::find_if(kBandTable.begin(), kBandTable.end(),
-                                  [&](const TBandRow& r) { return r.Megahertz == megahertz; });
-    if (row == kBandTable.end()) {
-        return std::nullopt;
+    // The part before the first blank among four places: none without a blank. Looked at one
+    // by one: a call to find them costs more.
+    const std::size_t places = std::min<std::size_t>(afterFrequencyText.size(), 4);
+    std::size_t blank = 0;
+    while (blank < places && afterFrequencyText[blank] != ' ') {
+        ++blank;
     }
-    return row->Field;
+    return blank == places ? std::nullopt : BandOfPart(afterFrequencyText.substr(0, blank));
 }
 
-void AppendNotesField(TextBuffer& out, std::optional<std::string_view> name,
+std::optional<std::string_view> BandOfFrequency(const TFrequency& frequency) {
+    // The frequency text holds the megahertz and a blank after "Freq=": within four places
+    // only for up to three digits.
+    return frequency.Megahertz.size() < 4 ? BandOfPart(frequency.Megahertz) : std::nullopt;
+}
+
+void AppendNotesField(TextCursor& out, std::optional<std::string_view> name,
                       std::optional<std::string_view> qth) {
     if (!name && !qth) {
         return;
@@ -220,13 +278,13 @@ void AppendNotesField(TextBuffer& out, std::optional<std::string_view> name,
     out += ' ';
 }
 
-std::string_view MergedCommentValue(TextBuffer& joined) {
+std::string_view MergedCommentValue(TextCursor& joined) {
     // The blank in front of the first comment goes.
     ShrinkBlankRuns(joined, 1);
     return joined.View().substr(1);
 }
 
-void AppendMergedCommentField(TextBuffer& out, TextBuffer& joined) {
+void AppendMergedCommentField(TextCursor& out, TextCursor& joined) {
     AppendField(out, "<COMMENT:", MergedCommentValue(joined));
 }
 

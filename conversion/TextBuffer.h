@@ -1,6 +1,7 @@
 // A growable run of characters for building text from many small pieces.
 #pragma once
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -8,6 +9,41 @@
 #include <utility>
 
 namespace corvane {
+
+namespace text_buffer_detail {
+
+// Most pieces of a record are this short: copied without a call to memcpy, which costs more than
+// the copy.
+inline constexpr std::size_t kShortText = 16;
+
+// Copies Text to To: up to kShortText characters as two words that may overlap.
+[[gnu::always_inline]] inline void CopyText(char* to, std::string_view text) {
+    const char* const from = text.data();
+    const std::size_t size = text.size();
+    if (size > kShortText) {
+        std::memcpy(to, from, size);
+    } else if (size >= 8) {
+        std::uint64_t head = 0;
+        std::uint64_t tail = 0;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + size - 8, 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + size - 8, &tail, 8);
+    } else if (size >= 4) {
+        std::uint32_t head = 0;
+        std::uint32_t tail = 0;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + size - 4, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + size - 4, &tail, 4);
+    } else {
+        for (std::size_t i = 0; i < size; ++i) {
+            to[i] = from[i];
+        }
+    }
+}
+
+}  // namespace text_buffer_detail
 
 // Appending is inline, a bounds check and a copy, and the room once made is kept: a buffer
 // that is cleared and filled again for every record allocates only while records grow.
@@ -29,10 +65,8 @@ class TextBuffer {
 
     // Text must not lie in this buffer: making room may move it.
     [[gnu::always_inline]] TextBuffer& operator+=(std::string_view text) {
-        if (!text.empty()) {  // an empty view may have no data at all
-            std::memcpy(Room(text.size()), text.data(), text.size());
-            size_ += text.size();
-        }
+        text_buffer_detail::CopyText(Room(text.size()), text);
+        size_ += text.size();
         return *this;
     }
     [[gnu::always_inline]] TextBuffer& operator+=(char c) {
@@ -75,6 +109,8 @@ class TextBuffer {
     // Out of line, so that the appends stay small enough to inline.
     void Grow(std::size_t count);
 
+    friend class TextCursor;
+
     struct FreeText {
         void operator()(char* text) const { std::free(text); }
     };
@@ -82,6 +118,96 @@ class TextBuffer {
     std::unique_ptr<char, FreeText> data_;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
+};
+
+// Appends to a TextBuffer through pointers of its own, which the compiler can keep in registers:
+// through the buffer itself, every character written might change its size and room, which are
+// then read again. The buffer's text ends where the cursor stands when the cursor goes, or at
+// Commit; meanwhile only the cursor writes to it.
+class TextCursor {
+  public:
+    explicit TextCursor(TextBuffer& buffer) : buffer_(buffer) { Take(PlaceIn(buffer)); }
+    TextCursor(const TextCursor&) = delete;
+    TextCursor& operator=(const TextCursor&) = delete;
+    ~TextCursor() { Commit(); }
+
+    // Text must not lie in the buffer: making room may move it.
+    [[gnu::always_inline]] TextCursor& operator+=(std::string_view text) {
+        char* const room = Room(text.size());
+        text_buffer_detail::CopyText(room, text);
+        at_ = room + text.size();
+        return *this;
+    }
+    [[gnu::always_inline]] TextCursor& operator+=(char c) {
+        *Room(1) = c;
+        ++at_;
+        return *this;
+    }
+    // The same for text after which sixteen more characters can be read: a piece up to 64
+    // characters long is copied sixteen at a time, without a call to memcpy, and past its end.
+    [[gnu::always_inline]] TextCursor& AppendPadded(std::string_view text) {
+        constexpr std::size_t kChunk = 16;
+        constexpr std::size_t kMostChunked = 64;
+        if (text.size() > kMostChunked) {
+            return *this += text;
+        }
+        char* const room = Room(text.size() + kChunk);
+        for (std::size_t at = 0; at < text.size(); at += kChunk) {
+            std::memcpy(room + at, text.data() + at, kChunk);
+        }
+        at_ = room + text.size();
+        return *this;
+    }
+    // Adds Count characters at the end, for the caller to write, and gives the first of them.
+    [[gnu::always_inline]] char* Extend(std::size_t count) {
+        char* const added = Room(count);
+        at_ = added + count;
+        return added;
+    }
+
+    std::size_t Size() const { return static_cast<std::size_t>(at_ - base_); }
+    std::string_view View() const { return {base_, Size()}; }
+    // The text, to change in place.
+    char* Data() { return base_; }
+    // Keeps the first Size characters; Size is at most Size().
+    void CutTo(std::size_t size) { at_ = base_ + size; }
+    void Commit() { buffer_.size_ = Size(); }
+
+  private:
+    // Where the cursor stands in a buffer.
+    struct TPlace {
+        char* Base;
+        char* At;
+        char* Limit;
+    };
+
+    [[gnu::always_inline]] char* Room(std::size_t count) {
+        if (static_cast<std::size_t>(limit_ - at_) < count) [[unlikely]] {
+            // The cursor's own place is not handed over, so that it can stay in registers.
+            Take(Grown(buffer_, Size(), count));
+        }
+        return at_;
+    }
+    // Grows Buffer, whose text is Size characters now, by room for Count more.
+    [[gnu::noinline]] static TPlace Grown(TextBuffer& buffer, std::size_t size, std::size_t count) {
+        buffer.size_ = size;
+        buffer.Grow(count);
+        return PlaceIn(buffer);
+    }
+    static TPlace PlaceIn(TextBuffer& buffer) {
+        char* const base = buffer.data_.get();
+        return {base, base + buffer.size_, base + buffer.capacity_};
+    }
+    void Take(const TPlace& place) {
+        base_ = place.Base;
+        at_ = place.At;
+        limit_ = place.Limit;
+    }
+
+    TextBuffer& buffer_;
+    char* base_ = nullptr;
+    char* at_ = nullptr;
+    char* limit_ = nullptr;
 };
 
 }  // namespace corvane

@@ -66,8 +66,8 @@ TEST_F(ConversionRunTest, CopiesTheHeaderAndWritesEachRecordAsOneLine) {
             "<NOTES:5>Anna, <COMMENT:20>Freq=14 085KHz test <EOR>\r\n"
             "<CALL:4>OK1B <FREQ:5>7.030 <BAND:3>40M <COMMENT:19>Freq=7 030KHz test <EOR>\r\n");
     EXPECT_EQ(host_.Events, Finished(6, 2));
-    // The bar moves past the header with the first record, to the line where each record ends.
-    EXPECT_EQ(host_.Positions, (std::vector<std::int64_t>{5, 6}));
+    // The bar moves as the records are read, to the last line read.
+    EXPECT_EQ(host_.Positions, (std::vector<std::int64_t>{6}));
 }
 
 TEST_F(ConversionRunTest, ReadsEveryKindOfLineBreak) {
