@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "NativeFiles.h"
+#include "WindowsPath.h"
 #include "WindowsText.h"
 
 namespace corvane {
@@ -34,22 +35,6 @@ TNativeError LastError() {
     return {static_cast<int>(code), CauseOf(code)};
 }
 
-// The wide path Windows opens: one of MAX_PATH or more characters only in its "\\?\" form,
-// which must be a full path.
-std::wstring WindowsPath(const std::string& path) {
-    const std::wstring wide = WideFromUtf8(path);
-    if (wide.size() < MAX_PATH || wide.starts_with(L"\\\\?\\")) {
-        return wide;
-    }
-    std::wstring full(GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr), L'\0');
-    full.resize(
-        GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr));
-    if (full.starts_with(L"\\\\")) {
-        return L"\\\\?\\UNC\\" + full.substr(2);
-    }
-    return L"\\\\?\\" + full;
-}
-
 bool IsFolder(const std::wstring& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -60,7 +45,7 @@ HANDLE Handle(NativeFile file) {
 }
 
 TNativeOpen Open(const std::string& path, DWORD access, DWORD sharing, DWORD disposition) {
-    const std::wstring windowsPath = WindowsPath(path);
+    const std::wstring windowsPath = WindowsPath(WideFromUtf8(path));
     const HANDLE handle = CreateFileW(windowsPath.c_str(), access, sharing, nullptr, disposition,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
@@ -121,7 +106,7 @@ bool IsSameNativeFile(NativeFile, const std::string&) {
 }
 
 bool IsExistingNativeFile(const std::string& path) {
-    const DWORD attributes = GetFileAttributesW(WindowsPath(path).c_str());
+    const DWORD attributes = GetFileAttributesW(WindowsPath(WideFromUtf8(path)).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 

@@ -269,7 +269,8 @@ struct BatchCase {
     std::vector<std::string> arguments;
     std::string errors;
     std::string output;
-    std::map<std::string, std::string> converted;  // output name -> the source it converts
+    std::map<std::string, std::string> converted;       // output name -> the source it converts
+    std::map<std::string, std::string> hardLinks = {};  // name -> the file of Files it names
 };
 
 std::vector<BatchCase> BatchCases() {
@@ -309,7 +310,30 @@ std::vector<BatchCase> BatchCases() {
          "replace the source \"a_new.adi\".\n",
          "Number of records: 1\nOutput file: a_new_new.adi\n",
          {{"a_new_new.adi", "a_new.adi"}}},
+        {"an output that is another source under a second name",
+         {{"a.adi", kLog}, {"b.adi", kOtherLog}},
+         {"a.adi", "b.adi"},
+         "corvane-convert: \"a.adi\" not converted: its output \"a_new.adi\" would replace the "
+         "source \"b.adi\".\n",
+         "Number of records: 1\nOutput file: b_new.adi\n",
+         {{"b_new.adi", "b.adi"}},
+         {{"a_new.adi", "b.adi"}}},
+        {"an output that is its own source under a second name",
+         {{"a.adi", kLog}},
+         {"a.adi"},
+         "corvane-convert: \"a.adi\" not converted: its output \"a_new.adi\" would replace the "
+         "source \"a.adi\".\n",
+         "",
+         {},
+         {{"a_new.adi", "a.adi"}}},
 #ifdef _WIN32
+        {"an output named once plainly and once in its \\\\?\\ form",
+         {{"a.adi", kLog}, {"a.2007.adi", kOtherLog}},
+         {"a.adi", "\\\\?\\%a.2007.adi"},
+         "corvane-convert: \"\\\\?\\%a.2007.adi\" not converted: its output "
+         "\"\\\\?\\%a_new.adi\" would replace the output of \"a.adi\".\n",
+         "Number of records: 2\nOutput file: a_new.adi\n",
+         {{"a_new.adi", "a.adi"}}},
         {"names that differ in case and separator only",
          {{"a.adi", kLog}, {"A_NEW.ADI", kOtherLog}},
          {".\\a.adi", "./A_NEW.ADI"},
@@ -344,6 +368,9 @@ TEST(ConvertProgramBatch, NeverReplacesASourceOrAnEarlierOutputOfTheRun) {
         for (const auto& [name, bytes] : c.files) {
             WriteBytes(folder.File(name), bytes);
         }
+        for (const auto& [link, file] : c.hardLinks) {
+            std::filesystem::create_hard_link(folder.Path() / file, folder.Path() / link);
+        }
         std::vector<std::string> arguments;
         for (const std::string& argument : c.arguments) {
             arguments.push_back(InFolder(argument, folder));
@@ -358,6 +385,9 @@ TEST(ConvertProgramBatch, NeverReplacesASourceOrAnEarlierOutputOfTheRun) {
         EXPECT_EQ(result.output, c.output);
         for (const auto& [name, bytes] : c.files) {
             EXPECT_EQ(ReadBytes(folder.File(name)), bytes) << name;
+        }
+        for (const auto& [link, file] : c.hardLinks) {
+            EXPECT_EQ(ReadBytes(folder.File(link)), c.files.at(file)) << link;
         }
         for (const auto& [output, source] : c.converted) {
             EXPECT_EQ(ReadBytes(folder.File(output)), ConversionAlone(c.files.at(source)))
