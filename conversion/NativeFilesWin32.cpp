@@ -1,6 +1,8 @@
 // Win32 file calls with wide paths, so any file name opens and GetLastError is the real code.
 #include <windows.h>
 
+#include <algorithm>
+
 #include "NativeFiles.h"
 #include "WindowsPath.h"
 #include "WindowsText.h"
@@ -40,6 +42,13 @@ bool IsFolder(const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// ReadFile and WriteFile count in 32 bits: larger transfers go in pieces of this size.
+constexpr std::size_t kLargestTransfer = std::size_t{1} << 30;
+
+DWORD TransferSize(std::size_t size) {
+    return static_cast<DWORD>(std::min(size, kLargestTransfer));
+}
+
 HANDLE Handle(NativeFile file) {
     return reinterpret_cast<HANDLE>(file);
 }
@@ -71,7 +80,7 @@ TNativeOpen CreateNativeForWriting(const std::string& path) {
 
 TNativeRead ReadNative(NativeFile file, char* buffer, std::size_t size) {
     DWORD count = 0;
-    if (!ReadFile(Handle(file), buffer, static_cast<DWORD>(size), &count, nullptr)) {
+    if (!ReadFile(Handle(file), buffer, TransferSize(size), &count, nullptr)) {
         return {0, LastError()};
     }
     return {count, {}};
@@ -80,7 +89,7 @@ TNativeRead ReadNative(NativeFile file, char* buffer, std::size_t size) {
 TNativeError WriteNative(NativeFile file, const char* data, std::size_t size) noexcept {
     while (size > 0) {
         DWORD count = 0;
-        if (!WriteFile(Handle(file), data, static_cast<DWORD>(size), &count, nullptr)) {
+        if (!WriteFile(Handle(file), data, TransferSize(size), &count, nullptr)) {
             return LastError();
         }
         data += count;

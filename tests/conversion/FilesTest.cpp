@@ -5,12 +5,16 @@
 
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <sys/mman.h>
 #include <unistd.h>
 #endif
+
+#include <cstdint>
 
 #include "TestFiles.h"
 
@@ -113,6 +117,93 @@ TEST(Files, RefuseALinkToTheSourceAsTheOutput) {
                    [&] { opened.RefuseToBeReplacedBy(link); },
                    "I/O error 32",
                    {TFileOperation::Create, link, 32, TFileFailureCause::InUse}});
+}
+#endif
+
+#if SIZE_MAX > UINT32_MAX
+#ifdef _WIN32
+// Size bytes of readable memory at little cost: one 64 MiB section mapped again and again side
+// by side. Wine reads every page of a write, so fresh pages would each have to be made.
+class LargeBuffer {
+  public:
+    explicit LargeBuffer(std::size_t size) : size_(size) {
+        constexpr std::size_t kPiece = std::size_t{1} << 26;
+        section_ =
+            CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READONLY, 0, kPiece, nullptr);
+        const std::size_t pieces = (size + kPiece - 1) / kPiece;
+        // A free range that large, taken back at once and filled with views: no other thread
+        // of a test program allocates meanwhile.
+        auto* base =
+            static_cast<char*>(VirtualAlloc(nullptr, pieces * kPiece, MEM_RESERVE, PAGE_NOACCESS));
+        if (section_ == nullptr || base == nullptr) {
+            return;
+        }
+        VirtualFree(base, 0, MEM_RELEASE);
+        for (std::size_t i = 0; i < pieces; ++i) {
+            void* view = MapViewOfFileEx(section_, FILE_MAP_READ, 0, 0, kPiece, base + i * kPiece);
+            if (view == nullptr) {
+                return;
+            }
+            views_.push_back(view);
+        }
+        data_ = base;
+    }
+    LargeBuffer(const LargeBuffer&) = delete;
+    LargeBuffer& operator=(const LargeBuffer&) = delete;
+    ~LargeBuffer() {
+        for (void* view : views_) {
+            UnmapViewOfFile(view);
+        }
+        if (section_ != nullptr) {
+            CloseHandle(section_);
+        }
+    }
+    std::string_view View() const { return {data_, size_}; }
+    bool Made() const { return data_ != nullptr; }
+
+  private:
+    std::size_t size_;
+    HANDLE section_;
+    std::vector<void*> views_;
+    const char* data_ = nullptr;
+};
+#else
+// Size bytes of readable memory at little cost: pages that a write to the null device never
+// touches, so they are never made.
+class LargeBuffer {
+  public:
+    explicit LargeBuffer(std::size_t size) : size_(size) {
+        void* data =
+            mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        data_ = data == MAP_FAILED ? nullptr : static_cast<const char*>(data);
+    }
+    LargeBuffer(const LargeBuffer&) = delete;
+    LargeBuffer& operator=(const LargeBuffer&) = delete;
+    ~LargeBuffer() {
+        if (data_ != nullptr) {
+            munmap(const_cast<char*>(data_), size_);
+        }
+    }
+    std::string_view View() const { return {data_, size_}; }
+    bool Made() const { return data_ != nullptr; }
+
+  private:
+    std::size_t size_;
+    const char* data_;
+};
+#endif
+
+// A single write of 4 GiB or more: Win32 counts a write in 32 bits.
+TEST(Files, WriteFourGibibytesAndMoreAtOnce) {
+    const LargeBuffer buffer((std::size_t{1} << 32) + 1);
+    ASSERT_TRUE(buffer.Made());
+#ifdef _WIN32
+    OutputFile output = OutputFile::Create("NUL");
+#else
+    OutputFile output = OutputFile::Create("/dev/null");
+#endif
+    output.Write(buffer.View());
+    output.Close();
 }
 #endif
 
