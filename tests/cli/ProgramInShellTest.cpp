@@ -47,6 +47,20 @@ std::wstring ProgramFolder() {
     return path.substr(0, path.find_last_of(L'\\'));
 }
 
+// Waits for a started process and lets go of it; one that does not end is ended.
+int ExitCodeOf(const PROCESS_INFORMATION& process) {
+    CloseHandle(process.hThread);
+    DWORD exitCode = STILL_ACTIVE;
+    if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0) {
+        GetExitCodeProcess(process.hProcess, &exitCode);
+    } else {
+        TerminateProcess(process.hProcess, 1);
+        ADD_FAILURE() << "the program did not end";
+    }
+    CloseHandle(process.hProcess);
+    return static_cast<int>(exitCode);
+}
+
 // cmd /c COMMAND in Folder, with corvane-convert found on the PATH as after an installation.
 ShellOutcome RunInShell(const std::string& command, const TempFolder& folder) {
     static const bool pathSet = [] {
@@ -68,16 +82,7 @@ ShellOutcome RunInShell(const std::string& command, const TempFolder& folder) {
         ADD_FAILURE() << "cmd.exe did not start: " << GetLastError();
         return {-1, "", ""};
     }
-    CloseHandle(process.hThread);
-    DWORD exitCode = STILL_ACTIVE;
-    if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0) {
-        GetExitCodeProcess(process.hProcess, &exitCode);
-    } else {
-        TerminateProcess(process.hProcess, 1);
-        ADD_FAILURE() << "cmd.exe did not end";
-    }
-    CloseHandle(process.hProcess);
-    return {static_cast<int>(exitCode), WithoutCarriageReturns(ReadBytes(streams.File("out.txt"))),
+    return {ExitCodeOf(process), WithoutCarriageReturns(ReadBytes(streams.File("out.txt"))),
             WithoutCarriageReturns(ReadBytes(streams.File("err.txt")))};
 }
 
@@ -114,17 +119,7 @@ ShellOutcome RunIntoClosedPipe(const std::vector<std::string>& arguments) {
         ADD_FAILURE() << "corvane-convert did not start: " << GetLastError();
         return {-1, "", ""};
     }
-    CloseHandle(process.hThread);
-    DWORD exitCode = STILL_ACTIVE;
-    if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0) {
-        GetExitCodeProcess(process.hProcess, &exitCode);
-    } else {
-        TerminateProcess(process.hProcess, 1);
-        ADD_FAILURE() << "corvane-convert did not end";
-    }
-    CloseHandle(process.hProcess);
-    return {static_cast<int>(exitCode), "",
-            WithoutCarriageReturns(ReadBytes(streams.File("err.txt")))};
+    return {ExitCodeOf(process), "", WithoutCarriageReturns(ReadBytes(streams.File("err.txt")))};
 }
 #else
 // sh -c COMMAND in Folder, with corvane-convert found on the PATH as after an installation.
