@@ -22,16 +22,16 @@ std::string Refusal(const std::string& source, const std::string& output, const 
 
 std::vector<TPlannedSource> PlanBatch(const std::vector<std::string>& sources,
                                       const std::string& chosenOutputPath) {
-    // Comparable path -> the path as the user gave it.
+    // File identity -> the path as the user gave it.
     std::map<std::string, std::string> sourcePaths;
     for (const std::string& source : sources) {
-        sourcePaths.emplace(ComparablePath(source), source);
+        sourcePaths.emplace(FileIdentity(source), source);
     }
-    std::map<std::string, std::string> earlierOutputs;  // comparable output -> its source
+    std::map<std::string, std::string> earlierOutputs;  // identity of an output -> its source
     std::vector<TPlannedSource> plan;
     for (const std::string& source : sources) {
         const std::string output = OutputNamesFor(source, chosenOutputPath).OutputPath;
-        const std::string key = ComparablePath(output);
+        const std::string key = FileIdentity(output);
         TPlannedSource planned{source, ""};
         if (const auto named = sourcePaths.find(key); named != sourcePaths.end()) {
             planned.Refusal =

@@ -13,7 +13,8 @@ struct TPlannedSource {
 };
 
 // A source is refused when its output is one of Sources, or the output of an earlier source:
-// converting it would replace a log before it is read, or a result of this same run.
+// converting it would replace a log before it is read, or a result of this same run. Paths are
+// compared as files (FileIdentity): a link or another spelling of a file is that file.
 // ChosenOutputPath: the -o path, empty when every output is derived from its source.
 std::vector<TPlannedSource> PlanBatch(const std::vector<std::string>& sources,
                                       const std::string& chosenOutputPath);

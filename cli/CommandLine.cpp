@@ -44,6 +44,58 @@ class ArgumentCursor {
     std::size_t next_ = 0;
 };
 
+// The well-formed UTF-8 sequences by their first byte (the Unicode standard's table 3-7): the
+// second byte's bounds leave out overlong forms, surrogates and code points beyond U+10FFFF.
+struct TUtf8Lead {
+    unsigned char First, Last;  // the range of first bytes
+    std::size_t Length;
+    unsigned char SecondLow, SecondHigh;
+};
+constexpr TUtf8Lead kUtf8Leads[] = {
+    {0x00, 0x7F, 1, 0, 0},       {0xC2, 0xDF, 2, 0x80, 0xBF}, {0xE0, 0xE0, 3, 0xA0, 0xBF},
+    {0xE1, 0xEC, 3, 0x80, 0xBF}, {0xED, 0xED, 3, 0x80, 0x9F}, {0xEE, 0xEF, 3, 0x80, 0xBF},
+    {0xF0, 0xF0, 4, 0x90, 0xBF}, {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F},
+};
+
+bool IsWithin(char c, unsigned char low, unsigned char high) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= low && byte <= high;
+}
+
+// The length of the well-formed sequence at the start of Text; 0 when there is none.
+std::size_t Utf8SequenceLength(std::string_view text) {
+    for (const TUtf8Lead& lead : kUtf8Leads) {
+        if (!IsWithin(text[0], lead.First, lead.Last)) {
+            continue;
+        }
+        if (text.size() < lead.Length ||
+            (lead.Length > 1 && !IsWithin(text[1], lead.SecondLow, lead.SecondHigh))) {
+            return 0;
+        }
+        for (std::size_t i = 2; i < lead.Length; ++i) {
+            if (!IsWithin(text[i], 0x80, 0xBF)) {
+                return 0;
+            }
+        }
+        return lead.Length;
+    }
+    return 0;
+}
+
+// The number of characters in Text; nothing when it is not well-formed UTF-8.
+std::optional<std::size_t> Utf8CharacterCount(std::string_view text) {
+    std::size_t count = 0;
+    while (!text.empty()) {
+        const std::size_t length = Utf8SequenceLength(text);
+        if (length == 0) {
+            return std::nullopt;
+        }
+        text.remove_prefix(length);
+        ++count;
+    }
+    return count;
+}
+
 TCalendarDate DateOption(const std::string& option, const std::string& value) {
     const auto date = ParseDate(value);
     if (!date) {
@@ -54,7 +106,11 @@ TCalendarDate DateOption(const std::string& option, const std::string& value) {
 }
 
 std::string CommentOption(const std::string& typed) {
-    if (CommentLength(typed) > kLongestComment) {
+    const auto length = Utf8CharacterCount(typed);
+    if (!length) {
+        throw UsageError("the comment is not valid UTF-8");
+    }
+    if (*length > kLongestComment) {
         throw UsageError("the comment holds more than 40 characters");
     }
     return CommentInLogCodePage(typed);

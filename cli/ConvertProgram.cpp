@@ -8,6 +8,7 @@
 #include "ConsoleHost.h"
 #include "ConversionError.h"
 #include "ConversionRun.h"
+#include "RunFailureText.h"
 
 namespace corvane::cli {
 
@@ -38,10 +39,10 @@ void ConvertAndReport(const TCommandLine& commandLine, const std::string& source
     try {
         RunConversion(SettingsFor(commandLine, source), host);
     } catch (const ConversionError& error) {
-        host.ReportError(ErrorBoxText(error.Text()));
+        host.ReportError(RunFailureText(source, error));
     } catch (const std::bad_alloc&) {
         // A record too long for this machine's memory; the next source may still fit.
-        host.ReportError("Out of memory.");
+        host.ReportError(OutOfMemoryText(source));
     }
 }
 

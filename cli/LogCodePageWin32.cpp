@@ -10,8 +10,4 @@ std::string CommentInLogCodePage(const std::string& argument) {
     return TextInCodePage(WideFromUtf8(argument), CP_ACP);
 }
 
-std::size_t CommentLength(const std::string& argument) {
-    return WideFromUtf8(argument).size();
-}
-
 }  // namespace corvane::cli

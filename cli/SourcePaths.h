@@ -12,9 +12,12 @@ namespace corvane::cli {
 // the shell has expanded the patterns already, and the list comes back unchanged.
 std::vector<std::string> ExpandSourcePatterns(const std::vector<std::string>& sources);
 
-// A text that is equal for two paths exactly when the file system takes them for the same
-// file: made absolute against the current folder; on Windows also without regard to case and
-// with "/" read as "\".
-std::string ComparablePath(const std::string& path);
+// A text that is equal for two paths exactly when they name the same file: the same existing
+// file (device and inode; on Windows volume and file index), or, for a file that does not exist
+// yet, the same existing folder by that test and names that the file system takes as equal.
+// So links, short names, "\\?\" and the forms of a path all come out alike. A path whose folder
+// does not exist either is compared as text: made absolute against the current folder; on
+// Windows also without regard to case and with "/" read as "\".
+std::string FileIdentity(const std::string& path);
 
 }  // namespace corvane::cli

@@ -1,10 +1,13 @@
 // Windows programs expand the wildcards of their arguments themselves; cmd.exe leaves them.
+// A file is known by its volume and file index.
 #include <windows.h>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "SourcePaths.h"
+#include "WindowsPath.h"
 #include "WindowsText.h"
 
 namespace corvane::cli {
@@ -63,21 +66,28 @@ void AppendExpansion(const std::string& source, std::vector<std::string>& expand
     }
 }
 
-std::wstring FullPath(const std::wstring& path) {
-    std::wstring full(GetFullPathNameW(path.c_str(), 0, nullptr, nullptr), L'\0');
-    if (full.empty()) {
-        return path;
+struct HandleCloser {
+    void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+using OwnedHandle = std::unique_ptr<void, HandleCloser>;
+
+// The volume serial number and file index of what Path names, file or folder; opened for its
+// attributes alone and shared with everyone, so no other program notices.
+std::optional<std::string> VolumeAndFileIndex(const std::wstring& path) {
+    const HANDLE opened = CreateFileW(WindowsPath(path).c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
     }
-    full.resize(
-        GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr));
-    // An existing file's short 8.3 name is the same file as its long name.
-    std::wstring longForm(GetLongPathNameW(full.c_str(), nullptr, 0), L'\0');
-    if (longForm.empty()) {
-        return full;
+    const OwnedHandle file(opened);
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!GetFileInformationByHandle(file.get(), &information)) {
+        return std::nullopt;
     }
-    longForm.resize(
-        GetLongPathNameW(full.c_str(), longForm.data(), static_cast<DWORD>(longForm.size())));
-    return longForm;
+    return std::to_string(information.dwVolumeSerialNumber) + ":" +
+           std::to_string(information.nFileIndexHigh) + ":" +
+           std::to_string(information.nFileIndexLow);
 }
 
 std::wstring UpperCase(const std::wstring& text) {
@@ -94,6 +104,55 @@ std::wstring UpperCase(const std::wstring& text) {
     return upper;
 }
 
+// The full path as Windows reads it: "\\?\" taken literally, anything else made absolute, with
+// "/" as "\" and the trailing dots and blanks of the name dropped. Path is empty when the text
+// is no path.
+struct TFullPath {
+    std::wstring Path;
+    std::size_t NameStart;  // where the last component begins; npos after a final separator
+};
+
+TFullPath FullPathName(const std::wstring& path) {
+    std::wstring full(GetFullPathNameW(path.c_str(), 0, nullptr, nullptr), L'\0');
+    wchar_t* name = nullptr;
+    full.resize(
+        GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), &name));
+    const std::size_t nameStart =
+        name == nullptr ? std::wstring::npos : static_cast<std::size_t>(name - full.data());
+    return {full, nameStart};
+}
+
+// The volume and file index of the folder, and the name in capitals: NTFS and FAT compare names
+// without regard to case.
+std::optional<std::string> FolderAndName(const std::wstring& path) {
+    const auto [full, nameStart] = FullPathName(path);
+    if (full.empty() || nameStart == std::wstring::npos) {
+        return std::nullopt;
+    }
+    // "C:\logs\" opens as "C:\logs"; a drive's root keeps its "\", or it names the volume.
+    const bool driveRoot = nameStart >= 2 && full[nameStart - 2] == L':';
+    const auto folder = VolumeAndFileIndex(full.substr(0, driveRoot ? nameStart : nameStart - 1));
+    if (!folder) {
+        return std::nullopt;
+    }
+    return *folder + " " + TextInCodePage(UpperCase(full.substr(nameStart)), CP_UTF8);
+}
+
+// Made absolute, in the long form of the part that exists, in capitals.
+std::wstring ComparablePath(const std::wstring& path) {
+    const std::wstring full = FullPathName(path).Path;
+    if (full.empty()) {
+        return UpperCase(path);
+    }
+    std::wstring longForm(GetLongPathNameW(full.c_str(), nullptr, 0), L'\0');
+    if (longForm.empty()) {
+        return UpperCase(full);
+    }
+    longForm.resize(
+        GetLongPathNameW(full.c_str(), longForm.data(), static_cast<DWORD>(longForm.size())));
+    return UpperCase(longForm);
+}
+
 }  // namespace
 
 std::vector<std::string> ExpandSourcePatterns(const std::vector<std::string>& sources) {
@@ -108,8 +167,15 @@ std::vector<std::string> ExpandSourcePatterns(const std::vector<std::string>& so
     return expanded;
 }
 
-std::string ComparablePath(const std::string& path) {
-    return TextInCodePage(UpperCase(FullPath(WideFromUtf8(path))), CP_UTF8);
+std::string FileIdentity(const std::string& path) {
+    const std::wstring wide = WideFromUtf8(path);
+    if (const auto file = VolumeAndFileIndex(wide)) {
+        return "file " + *file;
+    }
+    if (const auto inFolder = FolderAndName(wide)) {
+        return "in folder " + *inFolder;
+    }
+    return "path " + TextInCodePage(ComparablePath(wide), CP_UTF8);
 }
 
 }  // namespace corvane::cli

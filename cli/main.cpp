@@ -51,6 +51,8 @@ int wmain(int argc, wchar_t** argv) {
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <csignal>
+
 namespace {
 
 // The width of the terminal that standard error shows in; 80 when the terminal does not say.
@@ -65,6 +67,9 @@ int ErrorTerminalColumns() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A reader that has gone ("| head") makes a write fail instead of ending the program: the
+    // remaining sources are still converted, and the lost output is reported.
+    std::signal(SIGPIPE, SIG_IGN);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const bool errorsIsTerminal = isatty(STDERR_FILENO) != 0;
     return corvane::cli::RunConvertProgram(

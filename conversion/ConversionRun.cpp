@@ -91,8 +91,9 @@ std::int64_t CountSourceLines(const std::string& path) {
     std::optional<SourceFile> source;
     try {
         source.emplace(SourceFile::Open(path));
-    } catch (const ConversionError&) {
-        throw ConversionError("Cannot open file " + path);
+    } catch (const ConversionError& error) {
+        // The window's own text for this open; the failed operation stays for the console.
+        throw ConversionError("Cannot open file " + path, error.FileFailure());
     }
     return CountLines(*source);
 }

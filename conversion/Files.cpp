@@ -12,9 +12,15 @@ namespace {
 // As large as a block of the source, so that a block costs about one write.
 constexpr std::size_t kOutputBufferSize = 1 << 20;
 
-void FailOnError(int error) {
-    if (error != 0) {
-        throw ConversionError(IoErrorText(error));
+[[noreturn]] void Fail(TFileOperation operation, const std::string& path,
+                       const TNativeError& error) {
+    throw ConversionError(IoErrorText(error.Code),
+                          TFileFailure{operation, path, error.Code, error.Cause});
+}
+
+void FailOnError(TFileOperation operation, const std::string& path, const TNativeError& error) {
+    if (error.Code != 0) {
+        Fail(operation, path, error);
     }
 }
 
@@ -43,36 +49,48 @@ FileHandle::~FileHandle() {
     }
 }
 
-void FileHandle::Close() {
-    FailOnError(CloseNative(std::exchange(file_, kNoFile)));
+TNativeError FileHandle::Close() noexcept {
+    return CloseNative(std::exchange(file_, kNoFile));
 }
 
 SourceFile SourceFile::Open(const std::string& path) {
-    return SourceFile(OpenNativeForReading(path));
+    const TNativeOpen opened = OpenNativeForReading(path);
+    FailOnError(TFileOperation::Open, path, opened.Error);
+    return SourceFile(opened.File, path);
 }
 
 std::size_t SourceFile::Read(char* buffer, std::size_t size) {
-    return ReadNative(handle_.Get(), buffer, size);
+    const TNativeRead read = ReadNative(handle_.Get(), buffer, size);
+    FailOnError(TFileOperation::Read, path_, read.Error);
+    return read.Count;
 }
 
 void SourceFile::Rewind() {
-    RewindNative(handle_.Get());
+    FailOnError(TFileOperation::Read, path_, RewindNative(handle_.Get()));
 }
 
 std::int64_t SourceFile::Size() const {
-    return SizeNative(handle_.Get());
+    const TNativeSize size = SizeNative(handle_.Get());
+    FailOnError(TFileOperation::Read, path_, size.Error);
+    return size.Size;
 }
 
 void SourceFile::RefuseToBeReplacedBy(const std::string& path) const {
     if (IsSameNativeFile(handle_.Get(), path)) {
-        throw ConversionError(IoErrorText(kSharingViolation));
+        Fail(TFileOperation::Create, path, {kSharingViolation, TFileFailureCause::InUse});
     }
 }
 
-OutputFile::OutputFile(NativeFile file) : handle_(file) {}
+void SourceFile::Close() {
+    FailOnError(TFileOperation::Read, path_, handle_.Close());
+}
+
+OutputFile::OutputFile(NativeFile file, std::string path) : handle_(file), path_(std::move(path)) {}
 
 OutputFile OutputFile::Create(const std::string& path) {
-    return OutputFile(CreateNativeForWriting(path));
+    const TNativeOpen created = CreateNativeForWriting(path);
+    FailOnError(TFileOperation::Create, path, created.Error);
+    return OutputFile(created.File, path);
 }
 
 OutputFile::~OutputFile() {
@@ -105,19 +123,19 @@ void OutputFile::WriteIfFull() {
 }
 
 void OutputFile::WriteThrough(std::string_view text) {
-    FailOnError(WriteNative(handle_.Get(), text.data(), text.size()));
+    FailOnError(TFileOperation::Write, path_, WriteNative(handle_.Get(), text.data(), text.size()));
 }
 
 void OutputFile::Flush() {
-    const int error = WriteNative(handle_.Get(), buffer_.Data(), buffer_.Size());
+    const TNativeError error = WriteNative(handle_.Get(), buffer_.Data(), buffer_.Size());
     // Cleared either way, so a failed write is not tried again when the file is dropped.
     buffer_.Clear();
-    FailOnError(error);
+    FailOnError(TFileOperation::Write, path_, error);
 }
 
 void OutputFile::Close() {
     Flush();
-    handle_.Close();
+    FailOnError(TFileOperation::Write, path_, handle_.Close());
 }
 
 }  // namespace corvane

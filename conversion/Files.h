@@ -1,9 +1,11 @@
 // The source and output files, opened by the platform's own calls so failures carry its codes.
+// Every failure is a ConversionError with the I/O text and the failed file operation.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "NativeFiles.h"
 #include "TextBuffer.h"
@@ -24,14 +26,15 @@ class FileHandle {
     ~FileHandle();
 
     NativeFile Get() const { return file_; }
-    // Closes now and fails with the I/O text when the platform reports an error.
-    void Close();
+    // Closes now and gives the platform's outcome.
+    TNativeError Close() noexcept;
 
   private:
     NativeFile file_;
 };
 
 // A file opened for reading only; other programs may read it meanwhile, never write it.
+// Its failures name it by the path it was opened with.
 class SourceFile {
   public:
     static SourceFile Open(const std::string& path);
@@ -42,11 +45,12 @@ class SourceFile {
     std::int64_t Size() const;
     // Fails as Windows does (a sharing violation) when Path names this very file.
     void RefuseToBeReplacedBy(const std::string& path) const;
-    void Close() { handle_.Close(); }
+    void Close();
 
   private:
-    explicit SourceFile(NativeFile file) : handle_(file) {}
+    SourceFile(NativeFile file, std::string path) : handle_(file), path_(std::move(path)) {}
     FileHandle handle_;
+    std::string path_;
 };
 
 // A file created anew (an existing one is emptied), written through a buffer.
@@ -66,15 +70,16 @@ class OutputFile {
     // once it holds a block.
     TextBuffer& LineBuffer() { return buffer_; }
     void WriteIfFull();
-    // Writes what is buffered and closes; fails with the I/O text of the first error.
+    // Writes what is buffered and closes; fails with the first error, as a write.
     void Close();
 
   private:
-    explicit OutputFile(NativeFile file);
+    OutputFile(NativeFile file, std::string path);
     void Flush();
     void WriteThrough(std::string_view text);
 
     FileHandle handle_;
+    std::string path_;
     TextBuffer buffer_;
 };
 

@@ -1,28 +1,50 @@
-// The seam to the platform's file calls: one POSIX and one Win32 implementation.
+// The seam to the platform's file calls: one POSIX and one Win32 implementation. They throw
+// nothing: a failure comes back as a value, and the file layer adds the file and the operation.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "ConversionError.h"
+
 namespace corvane {
 
 using NativeFile = std::intptr_t;
 inline constexpr NativeFile kNoFile = -1;
 
+// A platform call's outcome: the operating system's code in the Windows numbering (0: it went
+// well) and what that code means.
+struct TNativeError {
+    int Code = 0;
+    TFileFailureCause Cause = TFileFailureCause::Other;
+};
+
 // The user's text for an operating-system error code in the Windows numbering.
 std::string IoErrorText(int code);
 
-// Each of these fails with ConversionError(IoErrorText(code)).
-NativeFile OpenNativeForReading(const std::string& path);
-NativeFile CreateNativeForWriting(const std::string& path);
-std::size_t ReadNative(NativeFile file, char* buffer, std::size_t size);
-void RewindNative(NativeFile file);
-std::int64_t SizeNative(NativeFile file);
+struct TNativeOpen {
+    NativeFile File = kNoFile;  // kNoFile when Error says why not
+    TNativeError Error;
+};
 
-// These give the error code, 0 when all went well.
-int WriteNative(NativeFile file, const char* data, std::size_t size) noexcept;
-int CloseNative(NativeFile file) noexcept;
+struct TNativeRead {
+    std::size_t Count = 0;  // 0 at the end of the file
+    TNativeError Error;
+};
+
+struct TNativeSize {
+    std::int64_t Size = 0;
+    TNativeError Error;
+};
+
+TNativeOpen OpenNativeForReading(const std::string& path);
+TNativeOpen CreateNativeForWriting(const std::string& path);
+TNativeRead ReadNative(NativeFile file, char* buffer, std::size_t size);
+TNativeError RewindNative(NativeFile file);
+TNativeSize SizeNative(NativeFile file);
+TNativeError WriteNative(NativeFile file, const char* data, std::size_t size) noexcept;
+TNativeError CloseNative(NativeFile file) noexcept;
 bool IsExistingNativeFile(const std::string& path);
 // True when Path names the very file that File has open (through any link).
 bool IsSameNativeFile(NativeFile file, const std::string& path);

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 
-#include "ConversionError.h"
 #include "NativeFiles.h"
 
 namespace corvane {
@@ -31,75 +30,104 @@ int WindowsCodeFor(int error) {
     }
 }
 
-[[noreturn]] void FailWithErrno() {
-    throw ConversionError(IoErrorText(WindowsCodeFor(errno)));
+TFileFailureCause CauseOf(int error) {
+    switch (error) {
+        case ENOENT:
+            return TFileFailureCause::NotFound;
+        case ENOTDIR:
+            return TFileFailureCause::FolderNotFound;
+        case EISDIR:
+            return TFileFailureCause::IsAFolder;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return TFileFailureCause::AccessDenied;
+        case ENOSPC:
+        case EDQUOT:
+            return TFileFailureCause::DiskFull;
+        case ETXTBSY:
+            return TFileFailureCause::InUse;
+        case EMFILE:
+        case ENFILE:
+            return TFileFailureCause::TooManyOpenFiles;
+        default:
+            return TFileFailureCause::Other;
+    }
+}
+
+TNativeError LastError() {
+    const int error = errno;
+    return {WindowsCodeFor(error), CauseOf(error)};
 }
 
 int Descriptor(NativeFile file) {
     return static_cast<int>(file);
 }
 
-NativeFile OpenOrFail(const std::string& path, int flags) {
+TNativeOpen Open(const std::string& path, int flags) {
     const int descriptor = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
     if (descriptor < 0) {
-        FailWithErrno();
+        return {kNoFile, LastError()};
     }
-    return descriptor;
+    return {descriptor, {}};
 }
 
 }  // namespace
 
-NativeFile OpenNativeForReading(const std::string& path) {
-    return OpenOrFail(path, O_RDONLY);
+TNativeOpen OpenNativeForReading(const std::string& path) {
+    return Open(path, O_RDONLY);
 }
 
-NativeFile CreateNativeForWriting(const std::string& path) {
-    return OpenOrFail(path, O_WRONLY | O_CREAT | O_TRUNC);
+TNativeOpen CreateNativeForWriting(const std::string& path) {
+    TNativeOpen created = Open(path, O_WRONLY | O_CREAT | O_TRUNC);
+    if (created.Error.Cause == TFileFailureCause::NotFound) {
+        // The file itself would be made: what is missing is a folder on its way.
+        created.Error.Cause = TFileFailureCause::FolderNotFound;
+    }
+    return created;
 }
 
-std::size_t ReadNative(NativeFile file, char* buffer, std::size_t size) {
+TNativeRead ReadNative(NativeFile file, char* buffer, std::size_t size) {
     for (;;) {
         const ssize_t count = ::read(Descriptor(file), buffer, size);
         if (count >= 0) {
-            return static_cast<std::size_t>(count);
+            return {static_cast<std::size_t>(count), {}};
         }
         if (errno != EINTR) {
-            FailWithErrno();
+            return {0, LastError()};
         }
     }
 }
 
-int WriteNative(NativeFile file, const char* data, std::size_t size) noexcept {
+TNativeError WriteNative(NativeFile file, const char* data, std::size_t size) noexcept {
     while (size > 0) {
         const ssize_t count = ::write(Descriptor(file), data, size);
         if (count < 0 && errno == EINTR) {
             continue;
         }
         if (count < 0) {
-            return WindowsCodeFor(errno);
+            return LastError();
         }
         data += count;
         size -= static_cast<std::size_t>(count);
     }
-    return 0;
+    return {};
 }
 
-void RewindNative(NativeFile file) {
-    if (::lseek(Descriptor(file), 0, SEEK_SET) < 0) {
-        FailWithErrno();
-    }
+TNativeError RewindNative(NativeFile file) {
+    return ::lseek(Descriptor(file), 0, SEEK_SET) < 0 ? LastError() : TNativeError{};
 }
 
-std::int64_t SizeNative(NativeFile file) {
+TNativeSize SizeNative(NativeFile file) {
     struct stat status {};
     if (::fstat(Descriptor(file), &status) != 0) {
-        FailWithErrno();
+        return {0, LastError()};
     }
-    return status.st_size;
+    return {status.st_size, {}};
 }
 
-int CloseNative(NativeFile file) noexcept {
-    return ::close(Descriptor(file)) == 0 ? 0 : WindowsCodeFor(errno);
+TNativeError CloseNative(NativeFile file) noexcept {
+    return ::close(Descriptor(file)) == 0 ? TNativeError{} : LastError();
 }
 
 bool IsSameNativeFile(NativeFile file, const std::string& path) {

@@ -1,93 +1,120 @@
 // Win32 file calls with wide paths, so any file name opens and GetLastError is the real code.
 #include <windows.h>
 
-#include "ConversionError.h"
+#include <algorithm>
+
 #include "NativeFiles.h"
+#include "WindowsPath.h"
 #include "WindowsText.h"
 
 namespace corvane {
 
 namespace {
 
-[[noreturn]] void FailWithLastError() {
-    throw ConversionError(IoErrorText(static_cast<int>(GetLastError())));
+TFileFailureCause CauseOf(DWORD code) {
+    switch (code) {
+        case ERROR_FILE_NOT_FOUND:
+            return TFileFailureCause::NotFound;
+        case ERROR_PATH_NOT_FOUND:
+            return TFileFailureCause::FolderNotFound;
+        case ERROR_ACCESS_DENIED:
+            return TFileFailureCause::AccessDenied;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return TFileFailureCause::DiskFull;
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return TFileFailureCause::InUse;
+        case ERROR_TOO_MANY_OPEN_FILES:
+            return TFileFailureCause::TooManyOpenFiles;
+        default:
+            return TFileFailureCause::Other;
+    }
 }
 
-// The wide path Windows opens: one of MAX_PATH or more characters only in its "\\?\" form,
-// which must be a full path.
-std::wstring WindowsPath(const std::string& path) {
-    const std::wstring wide = WideFromUtf8(path);
-    if (wide.size() < MAX_PATH || wide.starts_with(L"\\\\?\\")) {
-        return wide;
-    }
-    std::wstring full(GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr), L'\0');
-    full.resize(
-        GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr));
-    if (full.starts_with(L"\\\\")) {
-        return L"\\\\?\\UNC\\" + full.substr(2);
-    }
-    return L"\\\\?\\" + full;
+TNativeError LastError() {
+    const DWORD code = GetLastError();
+    return {static_cast<int>(code), CauseOf(code)};
+}
+
+bool IsFolder(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// ReadFile and WriteFile count in 32 bits: larger transfers go in pieces of this size.
+constexpr std::size_t kLargestTransfer = std::size_t{1} << 30;
+
+DWORD TransferSize(std::size_t size) {
+    return static_cast<DWORD>(std::min(size, kLargestTransfer));
 }
 
 HANDLE Handle(NativeFile file) {
     return reinterpret_cast<HANDLE>(file);
 }
 
-NativeFile OpenOrFail(const std::string& path, DWORD access, DWORD sharing, DWORD disposition) {
-    const HANDLE handle = CreateFileW(WindowsPath(path).c_str(), access, sharing, nullptr,
-                                      disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        FailWithLastError();
+TNativeOpen Open(const std::string& path, DWORD access, DWORD sharing, DWORD disposition) {
+    const std::wstring windowsPath = WindowsPath(WideFromUtf8(path));
+    const HANDLE handle = CreateFileW(windowsPath.c_str(), access, sharing, nullptr, disposition,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        return {reinterpret_cast<NativeFile>(handle), {}};
     }
-    return reinterpret_cast<NativeFile>(handle);
+    TNativeError error = LastError();
+    // Windows refuses a folder as a file with "access denied"; the user is told what it is.
+    if (error.Cause == TFileFailureCause::AccessDenied && IsFolder(windowsPath)) {
+        error.Cause = TFileFailureCause::IsAFolder;
+    }
+    return {kNoFile, error};
 }
 
 }  // namespace
 
-NativeFile OpenNativeForReading(const std::string& path) {
-    return OpenOrFail(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+TNativeOpen OpenNativeForReading(const std::string& path) {
+    return Open(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
 }
 
-NativeFile CreateNativeForWriting(const std::string& path) {
-    return OpenOrFail(path, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS);
+TNativeOpen CreateNativeForWriting(const std::string& path) {
+    return Open(path, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS);
 }
 
-std::size_t ReadNative(NativeFile file, char* buffer, std::size_t size) {
+TNativeRead ReadNative(NativeFile file, char* buffer, std::size_t size) {
     DWORD count = 0;
-    if (!ReadFile(Handle(file), buffer, static_cast<DWORD>(size), &count, nullptr)) {
-        FailWithLastError();
+    if (!ReadFile(Handle(file), buffer, TransferSize(size), &count, nullptr)) {
+        return {0, LastError()};
     }
-    return count;
+    return {count, {}};
 }
 
-int WriteNative(NativeFile file, const char* data, std::size_t size) noexcept {
+TNativeError WriteNative(NativeFile file, const char* data, std::size_t size) noexcept {
     while (size > 0) {
         DWORD count = 0;
-        if (!WriteFile(Handle(file), data, static_cast<DWORD>(size), &count, nullptr)) {
-            return static_cast<int>(GetLastError());
+        if (!WriteFile(Handle(file), data, TransferSize(size), &count, nullptr)) {
+            return LastError();
         }
         data += count;
         size -= count;
     }
-    return 0;
+    return {};
 }
 
-void RewindNative(NativeFile file) {
+TNativeError RewindNative(NativeFile file) {
     if (SetFilePointer(Handle(file), 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) {
-        FailWithLastError();
+        return LastError();
     }
+    return {};
 }
 
-std::int64_t SizeNative(NativeFile file) {
+TNativeSize SizeNative(NativeFile file) {
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(Handle(file), &size)) {
-        FailWithLastError();
+        return {0, LastError()};
     }
-    return size.QuadPart;
+    return {size.QuadPart, {}};
 }
 
-int CloseNative(NativeFile file) noexcept {
-    return CloseHandle(Handle(file)) ? 0 : static_cast<int>(GetLastError());
+TNativeError CloseNative(NativeFile file) noexcept {
+    return CloseHandle(Handle(file)) ? TNativeError{} : LastError();
 }
 
 bool IsSameNativeFile(NativeFile, const std::string&) {
@@ -96,7 +123,7 @@ bool IsSameNativeFile(NativeFile, const std::string&) {
 }
 
 bool IsExistingNativeFile(const std::string& path) {
-    const DWORD attributes = GetFileAttributesW(WindowsPath(path).c_str());
+    const DWORD attributes = GetFileAttributesW(WindowsPath(WideFromUtf8(path)).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 

@@ -62,7 +62,7 @@ std::string Repeated(const std::string& text, int times) {
 
 TEST(ParseCommandLine, CountsTheCommentInCharactersAsTyped) {
     const std::string umlaut = "\xC3\xA4";         // a-umlaut: two bytes of UTF-8
-    const std::string smile = "\xF0\x9F\x99\x82";  // outside the BMP: a surrogate pair on Windows
+    const std::string smile = "\xF0\x9F\x99\x82";  // outside the BMP: two UTF-16 units
     struct Case {
         std::string comment;
         bool accepted;
@@ -72,13 +72,9 @@ TEST(ParseCommandLine, CountsTheCommentInCharactersAsTyped) {
         {Repeated(umlaut, 41), false},
         {std::string(38, 'x') + umlaut + umlaut, true},
         {std::string(39, 'x') + umlaut + umlaut, false},
-#ifdef _WIN32
-        {Repeated(smile, 20), true},
-        {Repeated(smile, 20) + "x", false},
-#else
         {Repeated(smile, 40), true},
         {Repeated(smile, 41), false},
-#endif
+        {Repeated(smile, 20) + std::string(20, 'x'), true},
     };
     for (const auto& c : cases) {
         if (c.accepted) {
@@ -86,6 +82,36 @@ TEST(ParseCommandLine, CountsTheCommentInCharactersAsTyped) {
         } else {
             EXPECT_THROW(ParseCommandLine({"-c", c.comment, "a"}), UsageError) << c.comment;
         }
+    }
+}
+
+TEST(ParseCommandLine, RejectsACommentThatIsNotUtf8) {
+    const std::string notUtf8[] = {
+        std::string(60, '\xB0'),  // Latin-1 degree signs: continuation bytes without a lead
+        "\x80",
+        "x\xFF",
+        "\xC0\xAF",          // "/" in an overlong form
+        "\xE0\x80\xAF",      // the same in three bytes
+        "\xF0\x80\x80\xAF",  // and in four
+        "\xED\xA0\x80",      // a surrogate
+        "\xF4\x90\x80\x80",  // beyond U+10FFFF
+        "\xF5\x80\x80\x80",
+        "ab\xE2\x82",     // cut short at the end
+        "\xF0\x9F\x99x",  // cut short by an ASCII character
+        "\xC3\xC3\xA4",   // a lead without its continuation
+    };
+    for (const auto& comment : notUtf8) {
+        try {
+            ParseCommandLine({"-c", comment, "a"});
+            ADD_FAILURE() << "accepted: " << testing::PrintToString(comment);
+        } catch (const UsageError& error) {
+            EXPECT_STREQ(error.what(), "the comment is not valid UTF-8");
+        }
+    }
+    const std::string edges[] = {"\xC2\x80",     "\xED\x9F\xBF",     "\xEE\x80\x80",
+                                 "\xEF\xBF\xBF", "\xF0\x90\x80\x80", "\xF4\x8F\xBF\xBF"};
+    for (const auto& comment : edges) {
+        EXPECT_NO_THROW(ParseCommandLine({"-c", comment, "a"})) << testing::PrintToString(comment);
     }
 }
 

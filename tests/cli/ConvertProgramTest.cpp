@@ -9,6 +9,14 @@
 
 #include "TestFiles.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
+
 namespace corvane::cli {
 namespace {
 
@@ -71,12 +79,13 @@ TEST_F(ConvertProgramTest, ConvertsTheBundledExampleAsTheReadmeShows) {
 
 TEST_F(ConvertProgramTest, ReportsFailuresAndGoesOnWithTheNextSource) {
     const std::string missing = folder_.File("missing.adi");
-    const auto result =
-        RunProgram({missing, Log("bad.adi", "<EOH>\r\n<NAME:x>a<EOR>\r\n"), Log("good.adi")});
+    const std::string bad = Log("bad.adi", "<EOH>\r\n<NAME:x>a<EOR>\r\n");
+    const auto result = RunProgram({missing, bad, Log("good.adi")});
     EXPECT_EQ(result.exitCode, kExitRunFailed);
     EXPECT_EQ(result.errors, "corvane-convert: \"" + missing +
                                  "\" file not found.\n"
-                                 "corvane-convert: 'x' is not a valid integer value.\n");
+                                 "corvane-convert: \"" +
+                                 bad + "\": 'x' is not a valid integer value.\n");
     EXPECT_EQ(result.output, "Number of records: 2\nOutput file: good_new.adi\n");
 }
 
@@ -103,6 +112,99 @@ TEST_F(ConvertProgramTest, ListsTheFirstTwentyMendsOfEachSourceEvenWhenQuiet) {
               "Number of records: 1\nOutput file: once_new.adi\n");
 }
 
+// A source that cannot be opened however it is asked: a socket on POSIX, a file that another
+// program holds locked on Windows.
+class UnopenableSource {
+  public:
+    explicit UnopenableSource(const std::string& path) {
+#ifdef _WIN32
+        WriteBytes(path, kLog);
+        held_ = CreateFileW(std::filesystem::u8path(path).c_str(), GENERIC_READ, 0, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+#else
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        made_ = socket >= 0 &&
+                bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        close(socket);
+#endif
+    }
+    UnopenableSource(const UnopenableSource&) = delete;
+    UnopenableSource& operator=(const UnopenableSource&) = delete;
+#ifdef _WIN32
+    ~UnopenableSource() {
+        CloseHandle(held_);
+    }
+    bool Made() const {
+        return held_ != INVALID_HANDLE_VALUE;
+    }
+
+  private:
+    HANDLE held_;
+#else
+    bool Made() const {
+        return made_;
+    }
+
+  private:
+    bool made_ = false;
+#endif
+};
+
+// Each failure is one line that names the source, the file that failed unless it is the
+// source, what was done to it and why.
+TEST_F(ConvertProgramTest, NamesTheSourceTheFailedFileAndTheCause) {
+    const std::string bad = "<EOH>\r\n<NAME:4x>Anna<EOR>\r\n";
+    Log("log.adi");
+    Log("bad.adi", bad);
+    Log("taken.adi");
+    std::filesystem::create_directory(folder_.Path() / "taken_new.adi");
+    std::filesystem::create_directory(folder_.Path() / "sub");
+    const UnopenableSource unopenable(folder_.File("unopenable.adi"));
+    ASSERT_TRUE(unopenable.Made());
+    const CurrentFolder current(folder_.Path());
+#ifdef _WIN32
+    const std::string folderCode = "5";
+#else
+    const std::string folderCode = "21";
+#endif
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string errors;
+    };
+    const Case cases[] = {
+        {{"taken.adi"},
+         "\"taken.adi\": cannot create \"taken_new.adi\": it is a folder (I/O error " + folderCode +
+             ")."},
+        {{"-o", "sub", "log.adi"},
+         "\"log.adi\": cannot create \"sub\": it is a folder (I/O error " + folderCode + ")."},
+        {{"-o", "nodir/x.adi", "log.adi"},
+         "\"log.adi\": cannot create \"nodir/x.adi\": its folder does not exist."},
+        {{"bad.adi"}, "\"bad.adi\": '4x' is not a valid integer value."},
+#ifdef _WIN32
+        {{"unopenable.adi"},
+         "\"unopenable.adi\": cannot open it: another program has it open (I/O error 32)."},
+#else
+        {{"unopenable.adi"}, "\"unopenable.adi\": cannot open it: I/O error 6."},
+        {{"-o", "/dev/full", "log.adi"},
+         "\"log.adi\": cannot write \"/dev/full\": the disk is full (I/O error 28)."},
+        // Reading a process's memory at address 0 fails with EIO.
+        {{"-o", "memory.adi", "/proc/self/mem"},
+         "\"/proc/self/mem\": cannot read it: I/O error 5."},
+#endif
+    };
+    for (const Case& c : cases) {
+        const auto result = RunProgram(c.arguments);
+        EXPECT_EQ(result.exitCode, kExitRunFailed) << c.errors;
+        EXPECT_EQ(result.errors, "corvane-convert: " + c.errors + "\n");
+        EXPECT_EQ(result.output, "") << c.errors;
+    }
+    EXPECT_EQ(ReadBytes(folder_.File("log.adi")), kLog);
+    EXPECT_EQ(ReadBytes(folder_.File("bad.adi")), bad);
+}
+
 TEST_F(ConvertProgramTest, WritesToTheChosenOutput) {
     const std::string chosen = folder_.File("dx4win.adi");
     const auto result = RunProgram({"-o", chosen, Log("log.adi")});
@@ -110,16 +212,6 @@ TEST_F(ConvertProgramTest, WritesToTheChosenOutput) {
     EXPECT_EQ(result.output, "Number of records: 2\nOutput file: dx4win.adi\n");
     EXPECT_NE(ReadBytes(chosen).find("Freq=14 085KHz"), std::string::npos);
 }
-
-#ifndef _WIN32
-TEST_F(ConvertProgramTest, ReportsAFullDisk) {
-    const auto result = RunProgram({"-o", "/dev/full", Log("log.adi")});
-    EXPECT_EQ(result.exitCode, kExitRunFailed);
-    EXPECT_EQ(result.errors, "corvane-convert: I/O error 28.\n");
-    EXPECT_EQ(result.output, "");
-    EXPECT_EQ(ReadBytes(folder_.File("log.adi")), kLog);
-}
-#endif
 
 TEST_F(ConvertProgramTest, AnswersABadCommandLineWithAHint) {
     const auto result = RunProgram({"--from", "yesterday", "a.adi"});
@@ -200,7 +292,8 @@ struct BatchCase {
     std::vector<std::string> arguments;
     std::string errors;
     std::string output;
-    std::map<std::string, std::string> converted;  // output name -> the source it converts
+    std::map<std::string, std::string> converted;       // output name -> the source it converts
+    std::map<std::string, std::string> hardLinks = {};  // name -> the file of Files it names
 };
 
 std::vector<BatchCase> BatchCases() {
@@ -240,7 +333,30 @@ std::vector<BatchCase> BatchCases() {
          "replace the source \"a_new.adi\".\n",
          "Number of records: 1\nOutput file: a_new_new.adi\n",
          {{"a_new_new.adi", "a_new.adi"}}},
+        {"an output that is another source under a second name",
+         {{"a.adi", kLog}, {"b.adi", kOtherLog}},
+         {"a.adi", "b.adi"},
+         "corvane-convert: \"a.adi\" not converted: its output \"a_new.adi\" would replace the "
+         "source \"b.adi\".\n",
+         "Number of records: 1\nOutput file: b_new.adi\n",
+         {{"b_new.adi", "b.adi"}},
+         {{"a_new.adi", "b.adi"}}},
+        {"an output that is its own source under a second name",
+         {{"a.adi", kLog}},
+         {"a.adi"},
+         "corvane-convert: \"a.adi\" not converted: its output \"a_new.adi\" would replace the "
+         "source \"a.adi\".\n",
+         "",
+         {},
+         {{"a_new.adi", "a.adi"}}},
 #ifdef _WIN32
+        {"an output named once plainly and once in its \\\\?\\ form",
+         {{"a.adi", kLog}, {"a.2007.adi", kOtherLog}},
+         {"a.adi", "\\\\?\\%a.2007.adi"},
+         "corvane-convert: \"\\\\?\\%a.2007.adi\" not converted: its output "
+         "\"\\\\?\\%a_new.adi\" would replace the output of \"a.adi\".\n",
+         "Number of records: 2\nOutput file: a_new.adi\n",
+         {{"a_new.adi", "a.adi"}}},
         {"names that differ in case and separator only",
          {{"a.adi", kLog}, {"A_NEW.ADI", kOtherLog}},
          {".\\a.adi", "./A_NEW.ADI"},
@@ -275,6 +391,9 @@ TEST(ConvertProgramBatch, NeverReplacesASourceOrAnEarlierOutputOfTheRun) {
         for (const auto& [name, bytes] : c.files) {
             WriteBytes(folder.File(name), bytes);
         }
+        for (const auto& [link, file] : c.hardLinks) {
+            std::filesystem::create_hard_link(folder.Path() / file, folder.Path() / link);
+        }
         std::vector<std::string> arguments;
         for (const std::string& argument : c.arguments) {
             arguments.push_back(InFolder(argument, folder));
@@ -289,6 +408,9 @@ TEST(ConvertProgramBatch, NeverReplacesASourceOrAnEarlierOutputOfTheRun) {
         EXPECT_EQ(result.output, c.output);
         for (const auto& [name, bytes] : c.files) {
             EXPECT_EQ(ReadBytes(folder.File(name)), bytes) << name;
+        }
+        for (const auto& [link, file] : c.hardLinks) {
+            EXPECT_EQ(ReadBytes(folder.File(link)), c.files.at(file)) << link;
         }
         for (const auto& [output, source] : c.converted) {
             EXPECT_EQ(ReadBytes(folder.File(output)), ConversionAlone(c.files.at(source)))

@@ -1,5 +1,6 @@
 // The real corvane-convert started from the platform's shell (sh, or cmd.exe on Windows) with
-// the command lines a user types there: wildcards, batch runs and a standard output that fails.
+// the command lines a user types there: wildcards, batch runs and a standard output that fails;
+// and started directly with a pipe for its output whose reader has gone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,8 +14,12 @@
 
 #include "WindowsText.h"
 #else
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #endif
 
@@ -42,6 +47,20 @@ std::wstring ProgramFolder() {
     return path.substr(0, path.find_last_of(L'\\'));
 }
 
+// Waits for a started process and lets go of it; one that does not end is ended.
+int ExitCodeOf(const PROCESS_INFORMATION& process) {
+    CloseHandle(process.hThread);
+    DWORD exitCode = STILL_ACTIVE;
+    if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0) {
+        GetExitCodeProcess(process.hProcess, &exitCode);
+    } else {
+        TerminateProcess(process.hProcess, 1);
+        ADD_FAILURE() << "the program did not end";
+    }
+    CloseHandle(process.hProcess);
+    return static_cast<int>(exitCode);
+}
+
 // cmd /c COMMAND in Folder, with corvane-convert found on the PATH as after an installation.
 ShellOutcome RunInShell(const std::string& command, const TempFolder& folder) {
     static const bool pathSet = [] {
@@ -63,17 +82,44 @@ ShellOutcome RunInShell(const std::string& command, const TempFolder& folder) {
         ADD_FAILURE() << "cmd.exe did not start: " << GetLastError();
         return {-1, "", ""};
     }
-    CloseHandle(process.hThread);
-    DWORD exitCode = STILL_ACTIVE;
-    if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0) {
-        GetExitCodeProcess(process.hProcess, &exitCode);
-    } else {
-        TerminateProcess(process.hProcess, 1);
-        ADD_FAILURE() << "cmd.exe did not end";
-    }
-    CloseHandle(process.hProcess);
-    return {static_cast<int>(exitCode), WithoutCarriageReturns(ReadBytes(streams.File("out.txt"))),
+    return {ExitCodeOf(process), WithoutCarriageReturns(ReadBytes(streams.File("out.txt"))),
             WithoutCarriageReturns(ReadBytes(streams.File("err.txt")))};
+}
+
+// Corvane-convert with Arguments, its standard output a pipe whose reader has already closed it.
+ShellOutcome RunIntoClosedPipe(const std::vector<std::string>& arguments) {
+    const TempFolder streams;
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    HANDLE reader = nullptr;
+    HANDLE writer = nullptr;
+    const HANDLE errors =
+        CreateFileW(WideFromUtf8(streams.File("err.txt")).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                    &inherited, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (errors == INVALID_HANDLE_VALUE || !CreatePipe(&reader, &writer, &inherited, 0)) {
+        ADD_FAILURE() << "no pipe: " << GetLastError();
+        return {-1, "", ""};
+    }
+    CloseHandle(reader);
+    std::wstring commandLine = L"\"" + ProgramFolder() + L"\\corvane-convert.exe\"";
+    for (const std::string& argument : arguments) {
+        commandLine += L" \"" + WideFromUtf8(argument) + L"\"";
+    }
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = nullptr;
+    startup.hStdOutput = writer;
+    startup.hStdError = errors;
+    PROCESS_INFORMATION process{};
+    const bool started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
+                                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+    CloseHandle(writer);
+    CloseHandle(errors);
+    if (!started) {
+        ADD_FAILURE() << "corvane-convert did not start: " << GetLastError();
+        return {-1, "", ""};
+    }
+    return {ExitCodeOf(process), "", WithoutCarriageReturns(ReadBytes(streams.File("err.txt")))};
 }
 #else
 // sh -c COMMAND in Folder, with corvane-convert found on the PATH as after an installation.
@@ -88,6 +134,49 @@ ShellOutcome RunInShell(const std::string& command, const TempFolder& folder) {
     EXPECT_TRUE(WIFEXITED(status)) << line;
     return {WEXITSTATUS(status), ReadBytes(streams.File("out.txt")),
             ReadBytes(streams.File("err.txt"))};
+}
+
+// Corvane-convert with Arguments, its standard output a pipe whose reader has already closed it,
+// and SIGPIPE at its default action, as a shell starts a program.
+ShellOutcome RunIntoClosedPipe(const std::vector<std::string>& arguments) {
+    const TempFolder streams;
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return {-1, "", ""};
+    }
+    close(pipeEnds[0]);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, streams.File("err.txt").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaulted;
+    sigemptyset(&defaulted);
+    sigaddset(&defaulted, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaulted);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    const std::string program = CORVANE_PROGRAM_FOLDER "/corvane-convert";
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int spawned =
+        posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    close(pipeEnds[1]);
+    int status = 0;
+    if (spawned != 0 || waitpid(child, &status, 0) != child) {
+        ADD_FAILURE() << "corvane-convert did not run";
+        return {-1, "", ""};
+    }
+    EXPECT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, "", ReadBytes(streams.File("err.txt"))};
 }
 #endif
 
@@ -175,6 +264,20 @@ TEST(ProgramInShell, FailsWhenStandardOutputFails) {
     }
 }
 #endif
+
+// A reader that goes away (a pager quit, "| head -2") ends no conversion: every source is
+// converted, one line says that the output was lost, and the exit status says so too.
+TEST(ProgramOutput, ConvertsEverySourceWhenTheReaderHasGone) {
+    const TempFolder folder;
+    WriteBytes(folder.File("a.adi"), kLog);
+    WriteBytes(folder.File("b.adi"), kOtherLog);
+    const ShellOutcome outcome =
+        RunIntoClosedPipe({"-q", folder.File("a.adi"), folder.File("b.adi")});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.errors, "corvane-convert: cannot write to standard output\n");
+    EXPECT_NE(ReadBytes(folder.File("a_new.adi")).find("AA1"), std::string::npos);
+    EXPECT_NE(ReadBytes(folder.File("b_new.adi")).find("CC3"), std::string::npos);
+}
 
 }  // namespace
 }  // namespace corvane::test

@@ -1,0 +1,68 @@
+// Failures in words for the console; the window keeps the texts it has always shown.
+#include "RunFailureText.h"
+
+namespace corvane::cli {
+
+namespace {
+
+std::string Quoted(const std::string& path) {
+    return "\"" + path + "\"";
+}
+
+const char* OperationWord(TFileOperation operation) {
+    switch (operation) {
+        case TFileOperation::Open:
+            return "open";
+        case TFileOperation::Create:
+            return "create";
+        case TFileOperation::Read:
+            return "read";
+        case TFileOperation::Write:
+            break;
+    }
+    return "write";
+}
+
+// The cause in words, and the code that the window's text was chosen by; a missing file or
+// folder needs no code to be understood.
+std::string CauseText(const TFileFailure& failure) {
+    const std::string code = "I/O error " + std::to_string(failure.Code);
+    const auto explained = [&](const char* words) { return words + (" (" + code + ")"); };
+    switch (failure.Cause) {
+        case TFileFailureCause::NotFound:
+            return "it does not exist";
+        case TFileFailureCause::FolderNotFound:
+            return "its folder does not exist";
+        case TFileFailureCause::IsAFolder:
+            return explained("it is a folder");
+        case TFileFailureCause::AccessDenied:
+            return explained("access is denied");
+        case TFileFailureCause::DiskFull:
+            return explained("the disk is full");
+        case TFileFailureCause::InUse:
+            return explained("another program has it open");
+        case TFileFailureCause::TooManyOpenFiles:
+            return explained("too many files are open");
+        case TFileFailureCause::Other:
+            break;
+    }
+    return code;
+}
+
+}  // namespace
+
+std::string RunFailureText(const std::string& source, const ConversionError& error) {
+    const auto& failure = error.FileFailure();
+    if (!failure) {
+        return Quoted(source) + ": " + ErrorBoxText(error.Text());
+    }
+    const std::string file = failure->Path == source ? "it" : Quoted(failure->Path);
+    return Quoted(source) + ": cannot " + OperationWord(failure->Operation) + " " + file + ": " +
+           CauseText(*failure) + ".";
+}
+
+std::string OutOfMemoryText(const std::string& source) {
+    return Quoted(source) + ": out of memory.";
+}
+
+}  // namespace corvane::cli

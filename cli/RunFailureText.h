@@ -1,0 +1,19 @@
+// The console's line for a source whose run failed: which file failed, what was done to it and
+// why, in words.
+#pragma once
+
+#include <string>
+
+#include "ConversionError.h"
+
+namespace corvane::cli {
+
+// "SOURCE" in quotes, then: for a file's failure "cannot write "FILE": the disk is full (I/O
+// error 28)." ("it" in place of FILE when that is the source); for any other failure its text
+// with the error box's ".".
+std::string RunFailureText(const std::string& source, const ConversionError& error);
+
+// "SOURCE" in quotes, then "out of memory.".
+std::string OutOfMemoryText(const std::string& source);
+
+}  // namespace corvane::cli
