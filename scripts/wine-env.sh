@@ -7,7 +7,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 export WINEPREFIX="${CORVANE_WINEPREFIX:-$root/build/wine-prefix}"
 export WINEARCH=win64
 export WINELOADER=/usr/lib/wine/wine64
-export WINEDEBUG=-all
+# Wine's own error lines stay on: a program that Wine fails to start then says why instead of
+# ending at once with no output at all.
+export WINEDEBUG=-all,err+all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export LC_ALL=C.UTF-8
 wine=/usr/lib/wine/wine64
