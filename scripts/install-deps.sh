@@ -32,6 +32,7 @@ want x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix
 want x86_64-w64-mingw32-gcc-posix gcc-mingw-w64-x86-64-posix
 want x86_64-w64-mingw32-windres binutils-mingw-w64-x86-64
 want /usr/lib/wine/wine64 wine64
+want setarch util-linux
 want xvfb-run xvfb
 want xauth xauth
 want /usr/share/wine/fonts/tahoma.ttf fonts-wine

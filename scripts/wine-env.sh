@@ -3,11 +3,21 @@
 # Usage: scripts/wine-env.sh COMMAND [ARGS...]
 set -euo pipefail
 
+# Debian's wine64 has no preloader: with address space randomisation the kernel may start the
+# loader's heap over the page Wine maps at 0x7ffe0000, and Wine ends the program with code 1
+# before its main ("failed to map the shared user data"). Every process of the command starts
+# without it.
+if (( (16#$(</proc/self/personality) & 16#40000) == 0 )); then
+  exec setarch "$(uname -m)" --addr-no-randomize "$0" "$@"
+fi
+
 root=$(cd "$(dirname "$0")/.." && pwd)
 export WINEPREFIX="${CORVANE_WINEPREFIX:-$root/build/wine-prefix}"
 export WINEARCH=win64
 export WINELOADER=/usr/lib/wine/wine64
-export WINEDEBUG=-all
+# Wine's own error lines stay on: a program that Wine fails to start then says why instead of
+# ending at once with no output at all.
+export WINEDEBUG=-all,err+all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export LC_ALL=C.UTF-8
 wine=/usr/lib/wine/wine64
