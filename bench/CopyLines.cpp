@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "ConversionError.h"
-#include "Files.h"
 #include "LineReader.h"
+#include "platform/Files.h"
+#include "text/ConversionError.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

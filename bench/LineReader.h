@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "Files.h"
-#include "LineBreak.h"
-#include "TextBuffer.h"
+#include "platform/Files.h"
+#include "reading/LineBreak.h"
+#include "text/TextBuffer.h"
 
 namespace corvane {
 

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 
-#include "Files.h"
 #include "LineReader.h"
-#include "RecordRewriting.h"
+#include "platform/Files.h"
+#include "rewriting/RecordRewriting.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <map>
 
-#include "OutputNaming.h"
 #include "SourcePaths.h"
+#include "run/OutputNaming.h"
 
 namespace corvane::cli {
 

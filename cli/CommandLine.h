@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ConversionSettings.h"
+#include "run/ConversionSettings.h"
 
 namespace corvane::cli {
 

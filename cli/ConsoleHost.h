@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "ConversionHost.h"
+#include "run/ConversionHost.h"
 
 namespace corvane::cli {
 

@@ -6,9 +6,9 @@
 #include "BatchPlan.h"
 #include "CommandLine.h"
 #include "ConsoleHost.h"
-#include "ConversionError.h"
-#include "ConversionRun.h"
 #include "RunFailureText.h"
+#include "run/ConversionRun.h"
+#include "text/ConversionError.h"
 
 namespace corvane::cli {
 

@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "LogCodePage.h"
-#include "WindowsText.h"
+#include "platform/WindowsText.h"
 
 namespace corvane::cli {
 

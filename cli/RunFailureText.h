@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ConversionError.h"
+#include "text/ConversionError.h"
 
 namespace corvane::cli {
 

@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "SourcePaths.h"
-#include "WindowsPath.h"
-#include "WindowsText.h"
+#include "platform/WindowsPath.h"
+#include "platform/WindowsText.h"
 
 namespace corvane::cli {
 

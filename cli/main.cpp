@@ -9,7 +9,7 @@
 #include <io.h>
 #include <windows.h>
 
-#include "WindowsText.h"
+#include "platform/WindowsText.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "ConversionError.h"
-#include "ConversionHost.h"
-#include "ConversionRun.h"
 #include "FuzzInput.h"
+#include "run/ConversionHost.h"
+#include "run/ConversionRun.h"
+#include "text/ConversionError.h"
 
 namespace {
 

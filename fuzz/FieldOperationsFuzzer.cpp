@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "ConversionError.h"
-#include "FieldOperations.h"
 #include "FuzzInput.h"
-#include "TextPrimitives.h"
+#include "rewriting/FieldOperations.h"
+#include "text/ConversionError.h"
+#include "text/TextPrimitives.h"
 
 namespace {
 

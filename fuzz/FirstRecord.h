@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "FastRewrite.h"
-#include "RecordAssembler.h"
-#include "RecordRewriting.h"
+#include "reading/RecordAssembler.h"
+#include "rewriting/FastRewrite.h"
+#include "rewriting/RecordRewriting.h"
 
 namespace corvane::first_record {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "RewriteOptions.h"
+#include "rewriting/RewriteOptions.h"
 
 namespace corvane::fuzz {
 

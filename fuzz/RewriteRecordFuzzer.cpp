@@ -8,13 +8,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "AdifTag.h"
-#include "ConversionError.h"
 #include "FirstRecord.h"
 #include "FuzzInput.h"
-#include "ProcessorFeatures.h"
-#include "RecordAssembler.h"
-#include "RecordRewriting.h"
+#include "adif/AdifTag.h"
+#include "reading/RecordAssembler.h"
+#include "rewriting/RecordRewriting.h"
+#include "text/ConversionError.h"
+#include "text/ProcessorFeatures.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <commctrl.h>
 
-#include "ConversionError.h"
-#include "WindowsText.h"
+#include "platform/WindowsText.h"
+#include "text/ConversionError.h"
 
 namespace corvane::ui {
 

@@ -1,7 +1,7 @@
 // The message dialog on top of the system's message box, which answers Enter and Escape.
 #include "MessageDialog.h"
 
-#include "WindowsText.h"
+#include "platform/WindowsText.h"
 
 namespace corvane::ui {
 

@@ -10,10 +10,10 @@
 
 #include "Application.h"
 #include "ControlIds.h"
-#include "ConversionError.h"
-#include "ConversionRun.h"
 #include "MessageDialog.h"
-#include "WindowsText.h"
+#include "platform/WindowsText.h"
+#include "run/ConversionRun.h"
+#include "text/ConversionError.h"
 
 namespace corvane::ui {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "ConversionHost.h"
-#include "ConversionSettings.h"
 #include "WindowHandles.h"
+#include "run/ConversionHost.h"
+#include "run/ConversionSettings.h"
 
 namespace corvane::ui {
 

@@ -12,7 +12,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "WindowsText.h"
+#include "platform/WindowsText.h"
 #else
 #include <fcntl.h>
 #include <spawn.h>

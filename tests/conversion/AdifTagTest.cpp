@@ -1,5 +1,5 @@
 // Tags as the scanners read them: every length, the data type, and what is no tag.
-#include "AdifTag.h"
+#include "adif/AdifTag.h"
 
 #include <gtest/gtest.h>
 

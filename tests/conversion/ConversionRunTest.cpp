@@ -1,5 +1,5 @@
 // Whole runs over fixture files: header, records, messages, failures, faults and broken sources.
-#include "ConversionRun.h"
+#include "run/ConversionRun.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +15,12 @@
 #endif
 
 #include <algorithm>
+#include <numeric>
 
 #include "ExpectError.h"
 #include "RecordingHost.h"
 #include "TestFiles.h"
-#include "TextPrimitives.h"
+#include "text/TextPrimitives.h"
 
 namespace corvane {
 namespace {
@@ -481,6 +482,57 @@ TEST_F(ConversionRunTest, ConvertsTheSameSourceTwiceAlike) {
     Convert(source);
     EXPECT_EQ(ReadBytes(Output()), first);
     EXPECT_EQ(ReadBytes(Source()), source);
+}
+
+// Records of every kind that the one-scan rewriting hands to the step-by-step rule, among
+// well-formed ones, on the header's line and after it.
+const std::string kEveryKindOfRecord =
+    "export <EOH> <CALL:4>DL1A <FREQ:6>14.085 <EOR>\r\n"
+    "<CALL:4>OK1B <NAME:4>Anna\r\n<QSO_DATE:8>20070115 <EOR>\r\n"
+    "<CALL:4>G4AB <COMMENT:7>a<b>c<d <QTH:4>Oslo <EOR>\r\n"          // "<" in a value
+    "<CALL:4>F5XY <MODE:4>RTT<EOR>\r\n"                              // a length past the marker
+    "<CALL:4>I2AB <EO\r\nR>\r\n"                                     // a marker over two lines
+    "<CALL:4>W1AW <E<NAME:1>xOR> <EOR>\r\n"                          // taking out NAME joins one
+    "<CALL:4>JA1A <NOTES:9>two\r\nlines<QSO_DATE:8>20070301<EOR>\n"  // a break in a value
+    "<CALL:4>VK2A text between <FREQ:5>7.030 fields <EOR>\r"
+    "<CALL:4>ZL1A <ADDRESS:99999999999>1 Rd <QSO_DATE:9>20070131<EOR>"  // beyond an int
+    "<call:4>pa0a<freq:8>3.5<name:3>Jan<eor>\r\n"
+    "<CALL:4>UA3A <FREQ:12>  144.300  <QTH:6>Moscow <EOR>  \r\n"
+    "<CALL:4>SP9A <FREQ:9>14.0853";  // no marker at the end
+const TConversionSettings kEverySetting[] = {
+    {},
+    {.CommentForAll = "contest"},
+    {.CommentForAll = "x",
+     .UseDateFilter = true,
+     .StartDate = {2007, 1, 1},
+     .EndDate = {2007, 1, 31}},
+};
+
+TEST_F(ConversionRunTest, ConvertsAlikeWhereverTheBlocksEnd) {
+    WriteBytes(Source(), kEveryKindOfRecord);
+    for (TConversionSettings settings : kEverySetting) {
+        settings.SourcePath = Source();
+        RecordingHost expected;
+        RunConversion(settings, expected, {.FastScan = false});
+        const std::string expectedOutput = ReadBytes(Output());
+        ASSERT_FALSE(expected.Mends.empty());
+        std::vector<std::size_t> blockSizes(64);
+        std::iota(blockSizes.begin(), blockSizes.end(), 1);
+        blockSizes.push_back(std::size_t{1} << 20);
+        for (const std::size_t blockSize : blockSizes) {
+            for (const bool fastScan : {true, false}) {
+                RecordingHost host;
+                RunConversion(settings, host, {.BlockSize = blockSize, .FastScan = fastScan});
+                const std::string what = settings.CommentForAll + " in blocks of " +
+                                         std::to_string(blockSize) +
+                                         (fastScan ? ", one scan" : ", step by step");
+                EXPECT_EQ(ReadBytes(Output()), expectedOutput) << what;
+                EXPECT_EQ(host.Events, expected.Events) << what;
+                EXPECT_EQ(host.Mends, expected.Mends) << what;
+                EXPECT_EQ(host.Positions.back(), expected.Positions.back()) << what;
+            }
+        }
+    }
 }
 
 TEST_F(ConversionRunTest, NamesTheOutputOfAFileNameWithoutOrStartingWithADot) {

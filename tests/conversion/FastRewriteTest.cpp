@@ -1,14 +1,14 @@
 // The fast scan against record assembly and the step-by-step rule: the same record, the same
 // bytes taken, the same line breaks, wherever a block ends, with either byte scan.
-#include "FastRewrite.h"
+#include "rewriting/FastRewrite.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
-#include "ConversionError.h"
 #include "FirstRecord.h"
-#include "ProcessorFeatures.h"
+#include "text/ConversionError.h"
+#include "text/ProcessorFeatures.h"
 
 namespace corvane {
 namespace {

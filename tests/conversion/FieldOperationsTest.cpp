@@ -1,25 +1,12 @@
-// Finding, reading, taking, composing and inserting fields.
-#include "FieldOperations.h"
+// Reading, taking, composing and inserting fields.
+#include "rewriting/FieldOperations.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "ExpectError.h"
-#include "ProcessorFeatures.h"
 
 namespace corvane {
 namespace {
-
-TEST(FindTag, MatchesTheTagInAnyCaseAtTheSamePosition) {
-    EXPECT_EQ(FindTag("x<eor>", "<EOR>"), 2);
-    EXPECT_EQ(FindTag("<call:4>DL1A<Name:4>Anna", "<NAME:"), 13);
-    EXPECT_EQ(FindTag("<CALL:4>DL1A", "<NAME:"), 0);
-    EXPECT_EQ(FindTag("", "<EOR>"), 0);
-    EXPECT_EQ(FindTag("<EO", "<EOR>"), 0);
-    // Only a to z fold: an accented byte never matches a capital.
-    EXPECT_EQ(FindTag("\xE9OR<eor>", "<EOR>"), 4);
-}
 
 TEST(ReadFieldLength, ReadsTheDigitsUpToTheNextColonOrBracket) {
     struct Case {
@@ -109,36 +96,6 @@ TEST(TakeField, LeavesTheFailingFieldWhole) {
     EXPECT_TRUE(TakeField(record, "<NAME:").has_value());
     EXPECT_CONVERSION_ERROR(TakeField(record, "<NAME:"), "'x' is not a valid integer value");
     EXPECT_EQ(record, "<NAME:x>Bob<EOR>");
-}
-
-TEST(FindTagFrom, FindsTheFirstTagAtOrAfterTheIndex) {
-    EXPECT_EQ(FindTagFrom("<eor><EOR>", "<EOR>", 0), 0u);
-    EXPECT_EQ(FindTagFrom("<eor><EOR>", "<EOR>", 1), 5u);
-    EXPECT_EQ(FindTagFrom("ffff fREQ=", "FREQ=", 0), 5u);
-    EXPECT_EQ(FindTagFrom("band:", "BAND:", 1), std::string_view::npos);
-    EXPECT_EQ(FindTagFrom("<EO", "<EOR>", 0), std::string_view::npos);
-}
-
-TEST(FindTagFrom, FindsALetterAndColonTagAtEveryPlaceOfALongTextWithEveryScan) {
-    // Decoys with the first letter and the ":" in the same places as in "BAND:", then the tag;
-    // long enough for several blocks of the widest scan, which is then turned off to check the
-    // narrower ones.
-    const std::string decoys = std::string("<b:1>x BxxD: bAN:D Band <BAND:x:> b:b:b:b:") +
-                               "x:B:" + "<b:1>x BxxD: bAN:D Band <BAND:x:> b:b:b:b:";
-    for (const TScanWidth width : {TScanWidth::Avx2, TScanWidth::Plain}) {
-        LimitScanWidth(width);
-        for (std::size_t place = 0; place <= decoys.size(); ++place) {
-            for (const std::string tag : {"BAND:", "bAnD:"}) {
-                const std::string text = decoys.substr(0, place) + tag + decoys.substr(place);
-                std::string upper = text;
-                std::transform(upper.begin(), upper.end(), upper.begin(), UpperAscii);
-                EXPECT_EQ(FindTagFrom(text, "BAND:", 0), upper.find("BAND:")) << text;
-                EXPECT_EQ(FindTagFrom(text, "BAND:", place + 1), upper.find("BAND:", place + 1))
-                    << text;
-            }
-        }
-    }
-    LimitScanWidth(TScanWidth::Avx2);
 }
 
 // What TakeEveryField must equal: TakeField again and again.

@@ -1,5 +1,5 @@
 // The file layer's failures: the window's text as before, and which file failed, how and why.
-#include "Files.h"
+#include "platform/Files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Counting lines for the progress bar: every kind of break, byte 26, and the read buffer's edge,
 // by the wide scan and the plain one alike.
-#include "LineCount.h"
+#include "reading/LineCount.h"
 
 #include <gtest/gtest.h>
 
-#include "ProcessorFeatures.h"
 #include "TestFiles.h"
+#include "text/ProcessorFeatures.h"
 
 namespace corvane {
 namespace {

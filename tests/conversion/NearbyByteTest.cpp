@@ -1,5 +1,5 @@
 // The nearby search must equal a plain find wherever the byte stands, near or far.
-#include "NearbyByte.h"
+#include "text/NearbyByte.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Output paths and summary names.
-#include "OutputNaming.h"
+#include "run/OutputNaming.h"
 
 #include <gtest/gtest.h>
 

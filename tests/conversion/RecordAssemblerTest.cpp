@@ -1,5 +1,5 @@
 // Records from lines: end markers, breaks inside values, tags.
-#include "RecordAssembler.h"
+#include "reading/RecordAssembler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The rewriting steps and the worked examples.
-#include "RecordRewriting.h"
+#include "rewriting/RecordRewriting.h"
 
 #include <gtest/gtest.h>
 

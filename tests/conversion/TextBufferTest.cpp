@@ -1,5 +1,5 @@
 // Building text from pieces.
-#include "TextBuffer.h"
+#include "text/TextBuffer.h"
 
 #include <gtest/gtest.h>
 

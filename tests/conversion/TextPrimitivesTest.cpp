@@ -1,5 +1,5 @@
 // The text primitives' edge rules.
-#include "TextPrimitives.h"
+#include "text/TextPrimitives.h"
 
 #include <gtest/gtest.h>
 

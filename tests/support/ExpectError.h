@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ConversionError.h"
+#include "text/ConversionError.h"
 
 #define EXPECT_CONVERSION_ERROR(statement, expectedText)            \
     do {                                                            \

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ConversionHost.h"
+#include "run/ConversionHost.h"
 
 namespace corvane::test {
 

@@ -1,0 +1,149 @@
+// The ADIF tag "<NAME:LENGTH>" or "<NAME:LENGTH:TYPE>" and the end marker "<EOR>", as record
+// assembly and the one-pass rewriting recognise them.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "text/TextPrimitives.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace corvane {
+
+struct TAdifTag {
+    std::string_view Name;
+    std::size_t Size;          // characters from "<" to ">", both included
+    std::int64_t ValueLength;  // lengths beyond any record's size are cut to kLongestValue
+};
+
+// Lengths longer than any record can hold all mean "the rest of the input".
+inline constexpr std::int64_t kLongestValue = std::int64_t{1} << 53;
+
+namespace adif_tag_detail {
+
+constexpr std::array<bool, 256> MakeNameCharacters() {
+    std::array<bool, 256> table{};
+    table.fill(true);
+    table[':'] = table['<'] = table['>'] = false;
+    return table;
+}
+
+inline constexpr auto kNameCharacters = MakeNameCharacters();
+
+inline bool IsNameCharacter(char c) {
+    return kNameCharacters[static_cast<unsigned char>(c)];
+}
+
+inline bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Past the name characters from P on: the first ":", "<" or ">", or End.
+inline const char* SkipName(const char* p, const char* end) {
+#if defined(__SSE2__)
+    // Names are short: sixteen places at once nearly always reach the ":".
+    if (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(':')),
+                                                        _mm_cmpeq_epi8(bytes, _mm_set1_epi8('<'))),
+                                           _mm_cmpeq_epi8(bytes, _mm_set1_epi8('>')));
+        const auto found = static_cast<unsigned>(_mm_movemask_epi8(stops));
+        if (found != 0) {
+            return p + std::countr_zero(found);
+        }
+        p += 16;
+    }
+#endif
+    while (p != end && IsNameCharacter(*p)) {
+        ++p;
+    }
+    return p;
+}
+
+// The number the digits from P on write, P moved past them; lengths beyond any record's size
+// are cut to kLongestValue.
+inline std::int64_t ReadLength(const char*& p, const char* end) {
+    std::int64_t length = 0;
+    // Fifteen digits stay below kLongestValue; only longer lengths need the cut.
+    for (const char* const uncut = p + std::min<std::ptrdiff_t>(end - p, 15);
+         p != uncut && IsDigit(*p); ++p) {
+        length = length * 10 + (*p - '0');
+    }
+    while (p != end && IsDigit(*p)) {
+        length = std::min(length * 10 + (*p++ - '0'), kLongestValue);
+    }
+    return length;
+}
+
+// The value of a digit character; above 9 for any other character.
+inline unsigned DigitValue(char c) {
+    return static_cast<unsigned>(c - '0');
+}
+
+}  // namespace adif_tag_detail
+
+// The tag standing whole in Text at At (a "<"): a name of characters other than ":", "<" and
+// ">", a ":", digits, optionally ":" and a type of such characters, then ">". Defined here to
+// be inlined into the scanners: it runs for every "<" of every record.
+[[gnu::always_inline]] inline std::optional<TAdifTag> AdifTagAt(std::string_view text,
+                                                                std::size_t at) {
+    using namespace adif_tag_detail;
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* p = begin + at + 1;
+    const auto skipName = [&] {
+        const char* const start = p;
+        p = SkipName(p, end);
+        return p != start;
+    };
+    const char* const nameBegin = p;
+    if (!skipName() || p == end || *p != ':') {
+        return std::nullopt;
+    }
+    const std::string_view name(nameBegin, static_cast<std::size_t>(p - nameBegin));
+    const char* const digits = ++p;
+    // Most tags end in one or two digits and ">": those are read at once.
+    if (end - p >= 3 && DigitValue(p[0]) <= 9) {
+        const auto tagSize = [&](std::size_t digitCount) {
+            return static_cast<std::size_t>(p + digitCount + 1 - (begin + at));
+        };
+        if (p[1] == '>') {
+            return TAdifTag{name, tagSize(1), DigitValue(p[0])};
+        }
+        if (DigitValue(p[1]) <= 9 && p[2] == '>') {
+            return TAdifTag{name, tagSize(2), DigitValue(p[0]) * 10 + DigitValue(p[1])};
+        }
+    }
+    const std::int64_t length = ReadLength(p, end);
+    if (p == digits || p == end) {
+        return std::nullopt;
+    }
+    if (*p == ':' && (++p, !skipName() || p == end)) {
+        return std::nullopt;
+    }
+    if (*p != '>') {
+        return std::nullopt;
+    }
+    return TAdifTag{name, static_cast<std::size_t>(p + 1 - (begin + at)), length};
+}
+
+inline constexpr std::string_view kEndOfRecord = "<EOR>";
+
+// Whether the end marker "<EOR>", in any case, stands in Text at At.
+inline bool IsEndOfRecordAt(std::string_view text, std::size_t at) {
+    if (at > text.size() || text.size() - at < kEndOfRecord.size()) {
+        return false;
+    }
+    return std::equal(kEndOfRecord.begin(), kEndOfRecord.end(),
+                      text.begin() + static_cast<std::ptrdiff_t>(at),
+                      [](char capital, char c) { return capital == UpperAscii(c); });
+}
+
+}  // namespace corvane

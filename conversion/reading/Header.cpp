@@ -1,0 +1,110 @@
+// Finding the header's end, then copying its lines as they come: a header line of any length
+// takes no more memory than a block.
+#include "reading/Header.h"
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
+#include "adif/TagSearch.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr std::string_view kHeaderEnd = "<EOH>";
+constexpr std::string_view kLineEnd = "\r\n";
+
+// The offset of the first "<EOH>", any case, searched from the window's start.
+std::optional<std::int64_t> FindHeaderEnd(SourceWindow& window) {
+    for (std::int64_t at = 0;;) {
+        const std::size_t found = FindTagFrom(window.From(at), kHeaderEnd, 0);
+        if (found != std::string_view::npos) {
+            return at + static_cast<std::int64_t>(found);
+        }
+        // A marker may begin in the last bytes at hand.
+        at = std::max(at, window.End() - static_cast<std::int64_t>(kHeaderEnd.size() - 1));
+        if (!window.ReadMore(at)) {
+            return std::nullopt;
+        }
+    }
+}
+
+// Writes the bytes from At up to the first of Stops, Limit or the end of the input, whichever
+// comes first, and gives where it stopped.
+std::int64_t CopyUntil(SourceWindow& window, std::int64_t at, std::int64_t limit,
+                       std::string_view stops, OutputFile& output) {
+    for (;;) {
+        std::string_view bytes = window.From(at);
+        bytes = bytes.substr(0, static_cast<std::size_t>(
+                                    std::min(static_cast<std::int64_t>(bytes.size()), limit - at)));
+        const std::size_t stop = std::min(bytes.find_first_of(stops), bytes.size());
+        output.Write(bytes.substr(0, stop));
+        at += static_cast<std::int64_t>(stop);
+        if (stop < bytes.size() || at == limit || !window.ReadMore(at)) {
+            return at;
+        }
+    }
+}
+
+// The first of Stops at or after At, or the end of the input; keeps the bytes from At on.
+std::int64_t FindFirstOf(SourceWindow& window, std::int64_t at, std::string_view stops) {
+    for (std::int64_t searched = at;;) {
+        const std::size_t found = window.From(searched).find_first_of(stops);
+        if (found != std::string_view::npos) {
+            return searched + static_cast<std::int64_t>(found);
+        }
+        searched = window.End();
+        if (!window.ReadMore(at)) {
+            return searched;
+        }
+    }
+}
+
+// Where the line break at At ends: a CR with the LF after it is one break.
+std::int64_t PastLineBreak(SourceWindow& window, std::int64_t at) {
+    if (window.From(at).size() == 1) {
+        window.ReadMore(at);
+    }
+    const std::string_view bytes = window.From(at);
+    return at + (bytes.size() >= 2 && bytes[0] == '\r' && bytes[1] == '\n' ? 2 : 1);
+}
+
+}  // namespace
+
+THeaderEnd CopyHeader(SourceWindow& window, OutputFile& output) {
+    const std::optional<std::int64_t> marker = FindHeaderEnd(window);
+    if (window.Begin() != 0) {
+        window.Rewind();
+    }
+    if (!marker) {
+        return {0, 1};
+    }
+    const std::int64_t markerEnd = *marker + static_cast<std::int64_t>(kHeaderEnd.size());
+    std::int64_t lines = 1;
+    std::int64_t at = 0;
+    // The lines before the marker's own end in line breaks before it.
+    for (std::int64_t stop; (stop = CopyUntil(window, at, markerEnd, "\r\n", output)) < markerEnd;
+         ++lines) {
+        output.Write(kLineEnd);
+        if (window.From(stop).empty()) {
+            return {stop, lines};  // the source was cut short since the marker was found
+        }
+        at = PastLineBreak(window, stop);
+    }
+    const std::int64_t rest = FindFirstOf(window, markerEnd, "\r\n<");
+    const bool fieldFollows = rest != window.End() && window.From(rest).front() == '<';
+    if (!fieldFollows) {
+        CopyUntil(window, markerEnd, rest, {}, output);
+    }
+    output.Write(kLineEnd);
+    if (fieldFollows) {
+        return {markerEnd, lines};
+    }
+    if (rest == window.End()) {
+        return {rest, lines};
+    }
+    return {PastLineBreak(window, rest), lines + 1};
+}
+
+}  // namespace corvane

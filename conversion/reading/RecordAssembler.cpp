@@ -1,0 +1,176 @@
+// Record assembly: a small scanner over tags, values and end markers.
+#include "reading/RecordAssembler.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "adif/AdifTag.h"
+#include "adif/Mends.h"
+#include "reading/ValueCut.h"
+#include "text/NearbyByte.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr std::size_t kNone = std::string_view::npos;
+
+// Whether Text holds only blanks and tabs from From on.
+bool IsBlankFrom(std::string_view text, std::size_t from) {
+    return text.find_first_not_of(" \t", from) == std::string_view::npos;
+}
+
+// Whether Text holds something that tells of a QSO: more than blanks, tabs and the NUL bytes
+// that pad a file.
+bool HoldsText(std::string_view text) {
+    return text.find_first_not_of(std::string_view(" \t\0", 3)) != std::string_view::npos;
+}
+
+// Whether Text is the part of the end marker from its character From on, or the start of that
+// part, letters in any case.
+bool IsMarkerPart(std::string_view text, std::size_t from) {
+    const std::string_view part = kEndOfRecord.substr(from);
+    return text.size() <= part.size() &&
+           std::equal(text.begin(), text.end(), part.begin(),
+                      [](char c, char capital) { return UpperAscii(c) == capital; });
+}
+
+// How many characters of an end marker Text ends with, short of a whole one; 0 for none.
+std::size_t MarkerBegunAtEnd(std::string_view text) {
+    // Only the last "<" can begin one: no other character of the marker is a "<".
+    const std::size_t tailStart = text.size() - std::min(text.size(), kEndOfRecord.size() - 1);
+    for (std::size_t at = text.size(); at > tailStart;) {
+        if (text[--at] == '<') {
+            const std::size_t begun = text.size() - at;
+            return IsMarkerPart(std::string_view(text.data() + at, begun), 0) ? begun : 0;
+        }
+    }
+    return 0;
+}
+
+// The first "<" in Line from From up to ValueEnd that starts an end marker, or kNone; any other
+// "<" there lies inside a value.
+std::size_t FindMarkerInValue(std::string_view line, std::size_t from, std::size_t valueEnd) {
+    for (std::size_t open = from; open < valueEnd; open = line.find('<', open + 1)) {
+        if (IsEndOfRecordAt(line, open)) {
+            return open;
+        }
+    }
+    return kNone;
+}
+
+}  // namespace
+
+std::size_t RecordAssembler::AddLine(std::string_view line, LineBreak lineBreak,
+                                     std::int64_t lineNumber) {
+    if (recordLine_ == 0 && !IsBlankFrom(line, 0)) {
+        recordLine_ = lineNumber;
+    }
+    if (markerBegun_ != 0) {
+        // The lines before ended in the start of a marker, and their breaks were dropped.
+        const std::size_t begun = std::exchange(markerBegun_, 0);
+        const std::size_t missing = kEndOfRecord.size() - begun;
+        const std::string_view start = line.substr(0, missing);
+        if (IsMarkerPart(start, begun)) {
+            if (start.size() < missing) {
+                record_.append(line);
+                markerBegun_ = begun + line.size();
+                return kRecordGoesOn;
+            }
+            onMend_(recordLine_, kMarkerJoinedMend);
+            return EndRecord(line, record_.size() - begun, missing);
+        }
+    }
+    std::size_t i = 0;
+    std::size_t open = FindNearby(line, i, '<');  // the first "<" at or after i
+    // Passes over a value to ValueEnd, with Open the first "<" at or after its start; gives the
+    // marker in it, which ends the record there, or kNone.
+    const auto passValue = [&](std::size_t valueEnd) {
+        i = valueEnd;
+        if (open >= valueEnd) {
+            return kNone;
+        }
+        const std::size_t marker = FindMarkerInValue(line, open, valueEnd);
+        open = FindNearby(line, i, '<');
+        return marker;
+    };
+    std::size_t marker = kNone;
+    while (i < line.size() && marker == kNone) {
+        if (valueOwed_ > 0) {
+            const auto taken = static_cast<std::size_t>(
+                std::min<std::int64_t>(valueOwed_, static_cast<std::int64_t>(line.size() - i)));
+            valueOwed_ -= static_cast<std::int64_t>(taken);
+            marker = passValue(i + taken);
+            continue;
+        }
+        if (open == kNone) {
+            break;
+        }
+        i = open;
+        if (const auto tag = AdifTagAt(line, i)) {
+            i += tag->Size;
+            open = FindNearby(line, i, '<');
+            // A value that ends on this line is passed over at once.
+            if (tag->ValueLength <= static_cast<std::int64_t>(line.size() - i)) {
+                marker = passValue(i + static_cast<std::size_t>(tag->ValueLength));
+            } else {
+                valueOwed_ = tag->ValueLength;
+            }
+            continue;
+        }
+        if (IsEndOfRecordAt(line, i)) {
+            marker = i;
+            break;
+        }
+        open = FindNearby(line, ++i, '<');
+    }
+    if (marker != kNone) {
+        valueOwed_ = 0;
+        return EndRecord(line, record_.size() + marker, marker + kEndOfRecord.size());
+    }
+    record_.append(line);
+    if (valueOwed_ > 0) {
+        const std::string_view breakText = LineBreakText(lineBreak);
+        const auto kept = static_cast<std::size_t>(
+            std::min<std::int64_t>(valueOwed_, static_cast<std::int64_t>(breakText.size())));
+        record_.append(breakText.substr(0, kept));
+        valueOwed_ -= static_cast<std::int64_t>(kept);
+    } else {
+        markerBegun_ = MarkerBegunAtEnd(record_);
+    }
+    return kRecordGoesOn;
+}
+
+void RecordAssembler::Finish() {
+    // What follows the last marker is no QSO unless it holds a field: blank lines, the NUL
+    // bytes of a padded file or a closing remark are dropped.
+    if (record_.find('<') != std::string::npos) {
+        onRecord_({record_, recordLine_});
+    } else if (HoldsText(record_)) {
+        onMend_(recordLine_, kTextLeftOutMend);
+    }
+    StartRecord();
+}
+
+std::size_t RecordAssembler::EndRecord(std::string_view line, std::size_t markerOffset,
+                                       std::size_t markerEnd) {
+    const std::size_t recordEnd = IsBlankFrom(line, markerEnd) ? line.size() : markerEnd;
+    record_.append(line.data(), recordEnd);
+    // A marker may cut the value of a field, also of one whose tag lines cut in two: the value
+    // is mended before any rewriting reads it.
+    if (const auto cut = CutValueAtMarker(record_, markerOffset)) {
+        onMend_(recordLine_, LengthCutMend(cut->Field, cut->Claimed, cut->Written));
+    }
+    onRecord_({record_, recordLine_});
+    StartRecord();
+    return recordEnd;
+}
+
+void RecordAssembler::StartRecord() {
+    recordLine_ = 0;
+    record_.clear();
+    valueOwed_ = 0;
+    markerBegun_ = 0;
+}
+
+}  // namespace corvane

@@ -1,0 +1,624 @@
+// One scan per record: tags, values and line breaks are found sixteen places at a time, the
+// record's text goes to the output in the same pass without the fields that the rewriting takes
+// out and the breaks between fields, and the added fields follow it. A record is well formed here,
+// so a search for a tag finds exactly the fields read, no removal can join text into a new tag,
+// and every insertion lands in front of the end marker (or, for the frequency step's field when the
+// marker is not in capitals, at the front, only to be taken out again by the merge): the five steps
+// reduce to copying the record without the fields taken, then BAND, NOTES and the merged COMMENT.
+#include "rewriting/FastRewrite.h"
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstring>
+#include <optional>
+
+#include "rewriting/FieldKind.h"
+#include "rewriting/FieldOperations.h"
+#include "rewriting/RewriteRules.h"
+#include "rewriting/ScanMasks.h"
+#include "text/ProcessorFeatures.h"
+
+namespace corvane {
+
+namespace {
+
+using TOutcome = TFastRecord::TOutcome;
+
+constexpr std::size_t kNone = std::string_view::npos;
+constexpr std::string_view kCapitalMarker = "<EOR>";
+
+// Four characters as one little-endian word.
+constexpr std::uint32_t WordOf(std::string_view four) {
+    std::uint32_t word = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        word |= static_cast<std::uint32_t>(static_cast<unsigned char>(four[i])) << (8 * i);
+    }
+    return word;
+}
+
+constexpr std::uint32_t kBand = WordOf("BAND");
+constexpr std::uint32_t kFreq = WordOf("FREQ");
+
+// Whether the four characters before At are Capitals, letters in any case.
+inline bool FollowsWord(const char* at, std::uint32_t capitals) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, at - 4, sizeof word);
+    return (word & 0xDFDFDFDFu) == capitals;
+}
+
+// Whether the end marker in capitals stands at At; eight bytes from At must be readable.
+inline bool IsCapitalMarkerAt(const char* at) {
+    constexpr std::uint64_t kFiveBytes = 0xFF'FFFF'FFFF;
+    constexpr std::uint64_t kCapitalMarkerWord = 0x3E'524F'453C;  // "<EOR>"
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    return (word & kFiveBytes) == kCapitalMarkerWord;
+}
+
+// Whether the end marker, in any case, stands at At; eight bytes from At must be readable.
+inline bool IsMarkerAt(const char* at) {
+    static_assert(std::endian::native == std::endian::little,
+                  "the first character is the low byte");
+    constexpr std::uint64_t kFiveBytes = 0xFF'FFFF'FFFF;
+    constexpr std::uint64_t kLetterCaseBits = 0x20'2020'00;
+    constexpr std::uint64_t kLowerMarker = 0x3E'726F'653C;  // "<eor>"
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    return ((word | kLetterCaseBits) & kFiveBytes) == kLowerMarker;
+}
+
+// The value of a digit; above 9 for any other character.
+inline unsigned DigitValue(char c) {
+    return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
+}
+
+inline bool IsLineBreak(char c) {
+    return c == '\r' || c == '\n';
+}
+
+// A tag as the scan read it: Begin is its "<", the value runs from ValueBegin to ValueEnd.
+struct TTag {
+    const char* Begin;
+    std::string_view Name;
+    const char* ValueBegin;
+    const char* ValueEnd;
+};
+
+// The scan of one record from Begin, which End ends: End holds a "<", and readable padding
+// follows it. Every step that cannot go on sets the outcome and gives false.
+template <typename Masks>
+class TRecordScan {
+  public:
+    TRecordScan(std::string_view bytes, bool inputEnded, TextBuffer& out,
+                FastRewriter::TScratch& scratch)
+        : begin_(bytes.data()),
+          end_(bytes.data() + bytes.size()),
+          inputEnded_(inputEnded),
+          out_(out),
+          scratch_(scratch),
+          outStart_(out_.Size()),
+          copyFrom_(begin_) {}
+
+    TFastRecord Run(const FastRewriter::TRunComment& comment) {
+        scratch_.Comments.clear();
+        const char* at = begin_;
+        if (!PassGap(at)) {
+            return Stopped();
+        }
+        if (at == end_) {
+            if (!inputEnded_) {
+                Stop(TOutcome::NeedsMore);
+                return Stopped();
+            }
+            // Blanks copied in front of the breaks are no record.
+            out_.CutTo(outStart_);
+            return Taken(TOutcome::InputEnded, at);
+        }
+        // Each look at the bytes after a value also finds the end of the next tag's name.
+        const char* colon = FindStop(at + 1);
+        for (;;) {
+            // At a "<" within the bytes, Colon the first stop after it: a field or the marker.
+            TTag tag{};
+            switch (ReadTag(at, colon, tag)) {
+                case TTagRead::Field:
+                    break;
+                case TTagRead::Marker:
+                    return Finish(at, comment);
+                case TTagRead::Stop:
+                    return Stopped();
+            }
+            Take(tag);
+            if (!PassValueAndGap(tag, at, colon)) {
+                return Stopped();
+            }
+        }
+    }
+
+  private:
+    TFastRecord Taken(TOutcome outcome, const char* end) const {
+        return {outcome, static_cast<std::size_t>(end - begin_), breaks_};
+    }
+    bool Stop(TOutcome outcome) {
+        outcome_ = outcome;
+        return false;
+    }
+    // Where the bytes at hand end before the record does: more may come, or the record, lacking
+    // its marker, is the step-by-step rule's.
+    bool StopAtEnd() { return Stop(inputEnded_ ? TOutcome::NotTaken : TOutcome::NeedsMore); }
+    TFastRecord Stopped() {
+        out_.CutTo(outStart_);
+        return {outcome_, 0, 0};
+    }
+
+    // The first stop at or after At; End at the latest, its "<" being a stop.
+    static const char* FindStop(const char* at) {
+        for (;; at += kScanBlock) {
+            if (const unsigned stops = Masks::StopsAt(at); stops != 0) {
+                return at + std::countr_zero(stops);
+            }
+        }
+    }
+
+    // Copies the record's text from where copying stopped up to End; the padding after the
+    // bytes lets the copy read past End.
+    void CopyUpTo(const char* end) {
+        out_.AppendPadded(std::string_view(copyFrom_, static_cast<std::size_t>(end - copyFrom_)));
+    }
+
+    // Passes blanks, tabs and line breaks up to the next "<" (or End); the breaks are dropped.
+    bool PassGap(const char*& at) {
+        for (;;) {
+            const char c = *at;
+            if (c == '<') {
+                return true;
+            }
+            if (c == ' ' || c == '\t') {
+                ++at;
+                continue;
+            }
+            if (!IsLineBreak(c)) {
+                return Stop(TOutcome::NotTaken);
+            }
+            // A CR's LF may still be to come.
+            if (c == '\r' && at + 1 == end_ && !inputEnded_) {
+                return Stop(TOutcome::NeedsMore);
+            }
+            CopyUpTo(at);
+            at += c == '\r' && at[1] == '\n' ? 2 : 1;
+            copyFrom_ = at;
+            ++breaks_;
+        }
+    }
+
+    enum class TTagRead { Field, Marker, Stop };
+
+    TTagRead ReadTag(const char* at, const char* colon, TTag& tag) {
+        const char* const name = at + 1;
+        if (*colon != ':' || colon == name) {
+            // The marker's name is the only one that a ">" ends.
+            if (*colon == '>' && colon == name + 3 && IsMarkerAt(at)) {
+                return TTagRead::Marker;
+            }
+            colon == end_ ? StopAtEnd() : Stop(TOutcome::NotTaken);
+            return TTagRead::Stop;
+        }
+        // Most lengths have one or two digits and no data type: those are read at once.
+        const char* gt = colon + 1;
+        const unsigned first = DigitValue(gt[0]);
+        std::uint64_t length = first;
+        if (first <= 9 && gt[1] == '>') {
+            gt += 1;
+        } else if (first <= 9 && DigitValue(gt[1]) <= 9 && gt[2] == '>') {
+            length = first * 10 + DigitValue(gt[1]);
+            gt += 2;
+        } else if (!ReadLengthAndType(gt, length)) {
+            return TTagRead::Stop;
+        }
+        tag.Begin = at;
+        tag.Name = std::string_view(name, static_cast<std::size_t>(colon - name));
+        tag.ValueBegin = gt + 1;
+        // The value with the place after it, where the next "<" is looked for.
+        if (length >= static_cast<std::uint64_t>(end_ - tag.ValueBegin)) {
+            StopAtEnd();
+            return TTagRead::Stop;
+        }
+        tag.ValueEnd = tag.ValueBegin + length;
+        return TTagRead::Field;
+    }
+
+    // Reads the digits from At and a data type after them, if any: At ends at the tag's ">".
+    bool ReadLengthAndType(const char*& at, std::uint64_t& length) {
+        const char* const digits = at;
+        length = 0;
+        for (; DigitValue(*at) <= 9; ++at) {
+            length = length * 10 + DigitValue(*at);
+            if (length > INT_MAX) {
+                return Stop(TOutcome::NotTaken);
+            }
+        }
+        if (at == end_) {
+            return StopAtEnd();
+        }
+        if (at == digits) {
+            return Stop(TOutcome::NotTaken);
+        }
+        if (*at == ':') {
+            const char* const type = at + 1;
+            at = FindStop(type);
+            if (at == end_) {
+                return StopAtEnd();
+            }
+            if (at == type) {
+                return Stop(TOutcome::NotTaken);
+            }
+        }
+        return *at == '>' || Stop(TOutcome::NotTaken);
+    }
+
+    // Passes the value and the blanks and breaks after it: At ends at the next "<", Colon at the
+    // first stop after that. Mostly one look at sixteen places shows a value with nothing to
+    // note, the blanks, the "<" and the end of the name after it.
+    bool PassValueAndGap(const TTag& tag, const char*& at, const char*& colon) {
+        const auto length = static_cast<std::size_t>(tag.ValueEnd - tag.ValueBegin);
+        if (length < kScanBlock) {
+            const TScanMasks masks = Masks::At(tag.ValueBegin);
+            const unsigned valueBits = (1u << length) - 1;
+            const unsigned opensAfter = masks.Opens & ~valueBits;
+            if ((masks.Stops & valueBits) == 0 && opensAfter != 0) {
+                const auto next = static_cast<unsigned>(std::countr_zero(opensAfter));
+                const unsigned gapBits = ((1u << next) - 1) & ~valueBits;
+                if ((gapBits & ~masks.Blanks) == 0) {
+                    at = tag.ValueBegin + next;
+                    if (at == end_) {
+                        return StopAtEnd();
+                    }
+                    const unsigned stopsAfter = masks.Stops & (~1u << next);
+                    colon = stopsAfter != 0 ? tag.ValueBegin + std::countr_zero(stopsAfter)
+                                            : FindStop(tag.ValueBegin + kScanBlock);
+                    return true;
+                }
+            }
+        }
+        if (!PassValue(tag)) {
+            return false;
+        }
+        at = tag.ValueEnd;
+        if (!PassGap(at)) {
+            return false;
+        }
+        if (at == end_) {
+            return StopAtEnd();
+        }
+        colon = FindStop(at + 1);
+        return true;
+    }
+
+    // Looks at the stops in the value for a "<", "BAND:", "FREQ=" and line breaks.
+    bool PassValue(const TTag& tag) {
+        for (const char* at = FindStop(tag.ValueBegin); at < tag.ValueEnd; at = FindStop(at + 1)) {
+            switch (*at) {
+                case '<':
+                    return Stop(TOutcome::NotTaken);
+                case ':':
+                    bandText_ = bandText_ || FollowsWord(at, kBand);
+                    break;
+                case '=':
+                    if (firstFrequency_ == nullptr && FollowsWord(at, kFreq)) {
+                        firstFrequency_ = at + 1;
+                    }
+                    break;
+                case '\n':
+                    ++breaks_;
+                    break;
+                case '\r':
+                    breaks_ += at[1] == '\n' ? 0 : 1;
+                    break;
+                default:
+                    break;
+            }
+        }
+        return true;
+    }
+
+    // Notes the field's value where the rewriting reads it, and leaves out of the copy the
+    // fields that it takes out: every COMMENT, the first NAME and the first QTH.
+    void Take(const TTag& tag) {
+        const std::string_view value(tag.ValueBegin,
+                                     static_cast<std::size_t>(tag.ValueEnd - tag.ValueBegin));
+        switch (KindOf(tag.Name)) {
+            case TFieldKind::Comment:
+                scratch_.Comments.push_back(value);
+                TakeOut(tag);
+                break;
+            case TFieldKind::Name:
+                TakeFirst(name_, value, tag);
+                break;
+            case TFieldKind::Qth:
+                TakeFirst(qth_, value, tag);
+                break;
+            case TFieldKind::Freq:
+                frequency_ = frequency_.value_or(value);
+                break;
+            case TFieldKind::QsoDate:
+                date_ = date_.value_or(value);
+                break;
+            case TFieldKind::Other:
+                // Its name may end in "BAND" (only another field's does): "BAND:" with its ":".
+                bandText_ = bandText_ || (tag.Name.size() >= 4 &&
+                                          FollowsWord(tag.Name.data() + tag.Name.size(), kBand));
+                break;
+        }
+    }
+    void TakeFirst(std::optional<std::string_view>& first, std::string_view value,
+                   const TTag& tag) {
+        if (!first) {
+            first = value;
+            TakeOut(tag);
+        }
+    }
+    void TakeOut(const TTag& tag) {
+        CopyUpTo(tag.Begin);
+        copyFrom_ = tag.ValueEnd;
+    }
+
+    TFastRecord Finish(const char* marker, const FastRewriter::TRunComment& comment) {
+        // Blanks and tabs after the marker stay with the record when only a line break or the end
+        // of the input follows them; otherwise they start the next record.
+        const char* const afterMarker = marker + kCapitalMarker.size();
+        const char* rest = afterMarker;
+        while (*rest == ' ' || *rest == '\t') {
+            ++rest;
+        }
+        if (rest == end_ && !inputEnded_) {
+            Stop(TOutcome::NeedsMore);
+            return Stopped();
+        }
+        const char* const recordEnd = rest == end_ || IsLineBreak(*rest) ? rest : afterMarker;
+        if (comment.Options.UseDateFilter && !PassesDateFilter(date_, comment.Options)) {
+            out_.CutTo(outStart_);
+            return Taken(TOutcome::Dropped, recordEnd);
+        }
+        CopyUpTo(marker);
+        // The frequency step's comment: the frequency text, then the comment for all QSOs.
+        const TStepTwo stepTwo{ReadFrequency(frequency_),
+                               // It looks for the marker in capitals only: without them its field
+                               // goes to the front of the record, and the steps after it meet that
+                               // field first.
+                               !IsCapitalMarkerAt(marker)};
+        std::optional<std::string_view> band;
+        if (!AddedBand(stepTwo, comment, marker, band)) {
+            Stop(TOutcome::NotTaken);
+            return Stopped();
+        }
+        if (band) {
+            out_ += *band;
+        }
+        AppendNotesField(out_, name_, qth_);
+        AppendMergedComment(stepTwo, comment);
+        out_ += std::string_view(marker, static_cast<std::size_t>(recordEnd - marker));
+        return Taken(TOutcome::Kept, recordEnd);
+    }
+
+    // The frequency step's COMMENT field: its frequency text, if any, then the comment for all
+    // QSOs; and whether it stands in front of the record.
+    struct TStepTwo {
+        std::optional<TFrequency> Frequency;
+        bool InFront;
+        bool Adds(const FastRewriter::TRunComment& comment) const {
+            return Frequency || comment.Given;
+        }
+        // Appends its value.
+        void AppendTo(TextCursor& out, const FastRewriter::TRunComment& comment) const {
+            if (Frequency) {
+                AppendFrequencyText(out, *Frequency);
+                if (comment.Given) {
+                    out += ' ';
+                }
+            }
+            if (comment.Given) {
+                out += comment.Options.CommentText;
+            }
+        }
+    };
+
+    // The BAND field that the band step adds to the record, which it sees with the frequency
+    // step's field in front of it or at its marker; false for the rare record whose band would
+    // depend on its text in front of its first field, left to the step-by-step rule.
+    bool AddedBand(const TStepTwo& stepTwo, const FastRewriter::TRunComment& comment,
+                   const char* marker, std::optional<std::string_view>& band) const {
+        const bool addsStepTwo = stepTwo.Adds(comment);
+        if (bandText_ || (addsStepTwo && comment.HasBandText)) {
+            return true;
+        }
+        if (addsStepTwo && (stepTwo.InFront || firstFrequency_ == nullptr)) {
+            // That field's "FREQ=" comes first, if it has one; mostly its frequency text
+            // follows it.
+            if (stepTwo.Frequency) {
+                band = BandOfFrequency(*stepTwo.Frequency);
+                return true;
+            }
+            if (const std::size_t at = comment.FrequencyText; at != kNone) {
+                const std::string_view text = comment.Options.CommentText;
+                if (text.size() - at < 9) {
+                    return false;
+                }
+                band = BandField(text.substr(at + 5));
+                return true;
+            }
+        }
+        if (firstFrequency_ == nullptr) {
+            return true;
+        }
+        // The four characters after the record's first "FREQ=". Those before the marker are the
+        // record's own where no line break was dropped; any after it start with the frequency
+        // step's "<COMMENT:" or the marker "<EOR>", which hold no blank in four characters, so
+        // that they leave no megahertz part either way.
+        const auto beforeMarker =
+            std::min<std::size_t>(4, static_cast<std::size_t>(marker - firstFrequency_));
+        if (std::any_of(firstFrequency_, firstFrequency_ + beforeMarker, IsLineBreak)) {
+            return false;
+        }
+        band = BandField(std::string_view(firstFrequency_, beforeMarker));
+        return true;
+    }
+
+    // The one COMMENT field that the merge leaves: the values of the record's own, with the
+    // frequency step's in front of them or after them. Without a field of the record's own, it
+    // is the frequency text and what the comment for all QSOs always gives.
+    void AppendMergedComment(const TStepTwo& stepTwo, const FastRewriter::TRunComment& comment) {
+        if (scratch_.Comments.empty()) {
+            if (stepTwo.Frequency) {
+                AppendTag(out_, "<COMMENT:",
+                          stepTwo.Frequency->TextSize() + comment.AfterFrequency.size());
+                AppendFrequencyText(out_, *stepTwo.Frequency);
+                out_ += comment.AfterFrequency;
+            } else if (comment.Given) {
+                AppendField(out_, "<COMMENT:", comment.AloneMerged);
+            }
+            return;
+        }
+        scratch_.Joined.Clear();
+        TextCursor joined(scratch_.Joined);
+        const auto joinStepTwo = [&] {
+            joined += ' ';
+            stepTwo.AppendTo(joined, comment);
+        };
+        const bool addsStepTwo = stepTwo.Adds(comment);
+        if (addsStepTwo && stepTwo.InFront) {
+            joinStepTwo();
+        }
+        for (const std::string_view value : scratch_.Comments) {
+            joined += ' ';
+            joined += value;
+        }
+        if (addsStepTwo && !stepTwo.InFront) {
+            joinStepTwo();
+        }
+        AppendMergedCommentField(out_, joined);
+    }
+
+    const char* const begin_;
+    const char* const end_;
+    const bool inputEnded_;
+    TextCursor out_;
+    FastRewriter::TScratch& scratch_;
+    const std::size_t outStart_;
+    const char* copyFrom_;
+    std::int64_t breaks_ = 0;
+    TOutcome outcome_ = TOutcome::NotTaken;
+    bool bandText_ = false;
+    const char* firstFrequency_ = nullptr;  // right after the first "FREQ=" of a value
+    std::optional<std::string_view> date_;
+    std::optional<std::string_view> frequency_;
+    std::optional<std::string_view> name_;
+    std::optional<std::string_view> qth_;
+};
+
+template <typename Masks>
+TFastRun ScanRecords(std::string_view bytes, bool inputEnded, TextBuffer& out, std::size_t outLimit,
+                     const FastRewriter::TRunComment& comment, FastRewriter::TScratch& scratch) {
+    TFastRun run{TOutcome::Kept, 0, 0, 0};
+    while (out.Size() < outLimit) {
+        const TFastRecord record =
+            TRecordScan<Masks>(bytes.substr(run.Size), inputEnded, out, scratch).Run(comment);
+        if (record.Outcome == TOutcome::Kept) {
+            out += "\r\n";
+            ++run.Written;
+        } else if (record.Outcome != TOutcome::Dropped && record.Outcome != TOutcome::InputEnded) {
+            run.Stop = record.Outcome;
+            break;
+        }
+        run.Size += record.Size;
+        run.LineBreaks += record.LineBreaks;
+        if (record.Outcome == TOutcome::InputEnded) {
+            run.Stop = record.Outcome;
+            break;
+        }
+    }
+    return run;
+}
+
+// Each scan built whole into one function, so that the SSE2 one is built for SSE2 throughout.
+[[gnu::flatten]] TFastRecord ScanPlain(std::string_view bytes, bool inputEnded, TextBuffer& out,
+                                       const FastRewriter::TRunComment& comment,
+                                       FastRewriter::TScratch& scratch) {
+    return TRecordScan<PlainScanMasks>(bytes, inputEnded, out, scratch).Run(comment);
+}
+
+[[gnu::flatten]] TFastRun ScanRecordsPlain(std::string_view bytes, bool inputEnded, TextBuffer& out,
+                                           std::size_t outLimit,
+                                           const FastRewriter::TRunComment& comment,
+                                           FastRewriter::TScratch& scratch) {
+    return ScanRecords<PlainScanMasks>(bytes, inputEnded, out, outLimit, comment, scratch);
+}
+
+#if defined(CORVANE_HAS_X86_SCANS)
+[[gnu::target("sse2"), gnu::flatten]] TFastRecord ScanSse2(std::string_view bytes, bool inputEnded,
+                                                           TextBuffer& out,
+                                                           const FastRewriter::TRunComment& comment,
+                                                           FastRewriter::TScratch& scratch) {
+    return TRecordScan<Sse2ScanMasks>(bytes, inputEnded, out, scratch).Run(comment);
+}
+
+[[gnu::target("sse2"), gnu::flatten]] TFastRun ScanRecordsSse2(
+    std::string_view bytes, bool inputEnded, TextBuffer& out, std::size_t outLimit,
+    const FastRewriter::TRunComment& comment, FastRewriter::TScratch& scratch) {
+    return ScanRecords<Sse2ScanMasks>(bytes, inputEnded, out, outLimit, comment, scratch);
+}
+#endif
+
+// The merged COMMENT value of Text alone, as the merge gives it after a " ".
+std::string MergedAlone(std::string_view text) {
+    TextBuffer joinedText;
+    TextCursor joined(joinedText);
+    joined += ' ';
+    joined += text;
+    return std::string(MergedCommentValue(joined));
+}
+
+FastRewriter::TRunComment RunComment(const TRewriteOptions& options) {
+    const std::string_view text = options.CommentText;
+    const bool given = text != " ";
+    return {options, given, FindTagFrom(text, "BAND:", 0) != kNone, FindTagFrom(text, "FREQ=", 0),
+            given ? MergedAlone(text) : std::string(),
+            // A frequency text holds no two blanks side by side and ends in a letter, so the
+            // merge leaves it as it is and shrinks only what follows it.
+            given ? MergedAlone(" " + std::string(text)) : std::string()};
+}
+
+}  // namespace
+
+FastRewriter::FastRewriter(const TRewriteOptions& options)
+    : comment_(RunComment(options)),
+      // A "<" in the comment for all QSOs is a field that the later steps would find in the
+      // frequency step's field: only the step-by-step rule reads that right.
+      takesRecords_(options.CommentText.find('<') == std::string::npos),
+      sse2_(ScanWidth() != TScanWidth::Plain) {}
+
+TFastRecord FastRewriter::Rewrite(std::string_view bytes, bool inputEnded, TextBuffer& out) {
+    if (!takesRecords_) {
+        return {TOutcome::NotTaken, 0, 0};
+    }
+#if defined(CORVANE_HAS_X86_SCANS)
+    if (sse2_) {
+        return ScanSse2(bytes, inputEnded, out, comment_, scratch_);
+    }
+#endif
+    return ScanPlain(bytes, inputEnded, out, comment_, scratch_);
+}
+
+TFastRun FastRewriter::RewriteRecords(std::string_view bytes, bool inputEnded, TextBuffer& out,
+                                      std::size_t outLimit) {
+    if (!takesRecords_) {
+        return {TOutcome::NotTaken, 0, 0, 0};
+    }
+#if defined(CORVANE_HAS_X86_SCANS)
+    if (sse2_) {
+        return ScanRecordsSse2(bytes, inputEnded, out, outLimit, comment_, scratch_);
+    }
+#endif
+    return ScanRecordsPlain(bytes, inputEnded, out, outLimit, comment_, scratch_);
+}
+
+}  // namespace corvane

@@ -1,0 +1,84 @@
+// The rewriting of a well-formed record in one scan of the source's own bytes, written straight
+// to the output: what record assembly and the step-by-step rule would give, without either.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rewriting/RewriteOptions.h"
+#include "text/TextBuffer.h"
+
+namespace corvane {
+
+// Readable bytes that must follow the bytes handed to FastRewriter, after the "<" that ends
+// them: the scan looks at sixteen places at a time.
+inline constexpr std::size_t kScanPadding = 32;
+
+struct TFastRecord {
+    enum class TOutcome : std::uint8_t {
+        Kept,        // the rewritten record was appended to the output, without its line end
+        Dropped,     // by the date filter; nothing was appended
+        InputEnded,  // nothing but blanks, tabs and line breaks was left
+        NeedsMore,   // the record runs on past the bytes at hand
+        NotTaken,    // the record is not of the kind this scan takes; nothing was appended
+    };
+    TOutcome Outcome;
+    std::size_t Size;         // the bytes taken: Kept, Dropped and InputEnded
+    std::int64_t LineBreaks;  // among them
+};
+
+// What a run of records rewritten one after the other gave.
+struct TFastRun {
+    TFastRecord::TOutcome Stop;  // of the record it stopped at; Kept: the output was full
+    std::size_t Size;            // the bytes taken by the records rewritten or dropped
+    std::int64_t LineBreaks;     // among them
+    std::int64_t Written;        // records appended to the output
+};
+
+// Takes the records whose every "<" starts a whole field "<NAME:LENGTH>" or "<NAME:LENGTH:TYPE>"
+// (no "=", CR or LF in the tag, a length up to 2147483647, no "<" in the value) or is the end
+// marker, with nothing but blanks, tabs and line breaks between the fields and in front of them.
+// Line breaks there are dropped; a value keeps its own. Every other record is left to record
+// assembly and the step-by-step rule, as are the few whose band would need the record's start.
+class FastRewriter {
+  public:
+    explicit FastRewriter(const TRewriteOptions& options);
+
+    // Rewrites the record that starts at the start of Bytes, appending it to Out. InputEnded: no
+    // bytes follow Bytes in the source. Bytes must be followed by a "<" and kScanPadding more
+    // readable bytes.
+    TFastRecord Rewrite(std::string_view bytes, bool inputEnded, TextBuffer& out);
+    // The same for the records one after the other from the start of Bytes, each followed by
+    // CR LF, until one is not taken or asks for more bytes, the input ends, or Out holds
+    // OutLimit characters: one call for many records, which are mostly short.
+    TFastRun RewriteRecords(std::string_view bytes, bool inputEnded, TextBuffer& out,
+                            std::size_t outLimit);
+
+    // What the comment for all QSOs means for every record of the run, worked out once.
+    struct TRunComment {
+        const TRewriteOptions& Options;
+        bool Given;                  // not a single blank
+        bool HasBandText;            // "BAND:" in it
+        std::size_t FrequencyText;   // where "FREQ=" is in it; npos for nowhere
+        std::string AloneMerged;     // the merged COMMENT value of a record with no other comment
+        std::string AfterFrequency;  // what follows the frequency text in such a merged value
+    };
+
+    // What the scan of one record keeps aside, from record to record, so that it is allocated
+    // only while records grow.
+    struct TScratch {
+        std::vector<std::string_view> Comments;
+        TextBuffer Joined;
+    };
+
+  private:
+    TRunComment comment_;
+    bool takesRecords_;
+    bool sse2_;  // the scan that takes sixteen places at once
+    TScratch scratch_;
+};
+
+}  // namespace corvane

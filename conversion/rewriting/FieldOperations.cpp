@@ -1,0 +1,294 @@
+// Field operations over a record text; every position is found afresh on the current text.
+#include "rewriting/FieldOperations.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cstring>
+#include <vector>
+
+#include "adif/AdifTag.h"
+#include "text/ConversionError.h"
+
+namespace corvane {
+
+namespace {
+
+bool IsPlainDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Where the value of a field lies: from its start, as many characters as its length says, but
+// never past the record's end nor into the first end marker after its tag, so that no field
+// read or taken out reaches into the marker, whatever its length or a lost ">" claims.
+struct TValueSpan {
+    std::size_t Begin;
+    std::size_t End;
+};
+
+TValueSpan ValueSpanOf(std::string_view record, std::size_t tagIndex, const TFieldLength& length) {
+    // The value starts at most just past the end.
+    const auto begin = static_cast<std::size_t>(length.ValueStart - 1);
+    const std::size_t end =
+        begin + std::min(static_cast<std::size_t>(length.Length), record.size() - begin);
+    // Only a marker that starts before the value's end is in the way: the search goes no
+    // further, so taking many fields stays linear.
+    const std::size_t searched = std::min(record.size(), end + kEndOfRecord.size() - 1);
+    const std::size_t marker = FindTagFrom(record.substr(0, searched), kEndOfRecord, tagIndex);
+    const std::size_t limit = std::min(marker, end);
+    return {std::min(begin, limit), limit};
+}
+
+struct TLocatedField {
+    std::size_t TagIndex;
+    TValueSpan Value;
+};
+
+std::optional<TLocatedField> LocateField(std::string_view record, std::string_view tag) {
+    const TextPosition position = FindTag(record, tag);
+    if (position == 0) {
+        return std::nullopt;
+    }
+    const TFieldLength length =
+        ReadFieldLength(record, position, static_cast<std::ptrdiff_t>(tag.size()));
+    const auto tagIndex = static_cast<std::size_t>(position - 1);
+    return TLocatedField{tagIndex, ValueSpanOf(record, tagIndex, length)};
+}
+
+// Whether the text around Seam, where taking out a field joined the text around it, forms an
+// end marker across it: the record would then gain a second end there.
+bool JoinsAMarker(std::string_view text, std::size_t seam) {
+    for (std::size_t start = seam > 4 ? seam - 4 : 0; start < seam; ++start) {
+        if (IsEndOfRecordAt(text, start)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Puts a blank at Seam when the join there forms an end marker; gives whether it did.
+bool SeparateJoinedMarker(std::string& record, std::size_t seam) {
+    if (!JoinsAMarker(record, seam)) {
+        return false;
+    }
+    record.insert(seam, 1, ' ');
+    return true;
+}
+
+}  // namespace
+
+TFieldLength ReadFieldLength(std::string_view record, TextPosition tagPosition,
+                             std::ptrdiff_t tagLength) {
+    const auto lengthStart = static_cast<std::size_t>(tagPosition - 1 + tagLength);
+    const auto lengthEnd = std::min(record.find_first_of(":>", lengthStart), record.size());
+    const std::string_view lengthText = record.substr(lengthStart, lengthEnd - lengthStart);
+    if (!IsPlainDigits(lengthText)) {
+        throw NotAValidInteger(lengthText);
+    }
+    const std::int32_t length = TextToInt(lengthText);
+
+    const auto closingBracket = record.find('>', lengthEnd);
+    const auto valueStart =
+        closingBracket == std::string_view::npos ? record.size() : closingBracket + 1;
+    return TFieldLength{length, static_cast<TextPosition>(valueStart) + 1};
+}
+
+std::optional<std::string> ReadField(std::string_view record, std::string_view tag) {
+    const auto field = LocateField(record, tag);
+    if (!field) {
+        return std::nullopt;
+    }
+    return std::string(record.substr(field->Value.Begin, field->Value.End - field->Value.Begin));
+}
+
+std::optional<std::string> TakeField(std::string& record, std::string_view tag,
+                                     bool* keptMarkerApart) {
+    const auto field = LocateField(record, tag);
+    if (!field) {
+        return std::nullopt;
+    }
+    std::string value(record, field->Value.Begin, field->Value.End - field->Value.Begin);
+    record.erase(field->TagIndex, field->Value.End - field->TagIndex);
+    const bool apart = SeparateJoinedMarker(record, field->TagIndex);
+    if (keptMarkerApart != nullptr) {
+        *keptMarkerApart = apart;
+    }
+    return value;
+}
+
+namespace {
+
+// The record as a gap buffer: [0, Kept) is searched and kept, [Next, size) is still to search,
+// and what lies between has been taken out.
+struct TGapRecord {
+    std::string& Text;
+    std::size_t Kept = 0;
+    std::size_t Next = 0;
+    // Where kept text was joined to kept text after a field taken out, in order; and whether
+    // the next text kept makes such a join.
+    std::vector<std::size_t> Seams;
+    bool Joining = false;
+
+    // A tag that starts in the last kept characters and runs on into the rest, moved whole
+    // into the rest; gives whether there was one.
+    bool MoveTagAcrossTheGap(std::string_view tag) {
+        const std::size_t reach = tag.size() - 1;
+        const std::size_t seamStart = Kept > reach ? Kept - reach : 0;
+        const std::size_t fromRest = std::min(reach, Text.size() - Next);
+        std::string seam(Text, seamStart, Kept - seamStart);
+        seam.append(Text, Next, fromRest);
+        const std::size_t found = FindTagFrom(seam, tag, 0);
+        if (found == std::string_view::npos || found >= Kept - seamStart) {
+            return false;
+        }
+        const std::size_t moved = Kept - seamStart - found;
+        std::memmove(Text.data() + Next - moved, Text.data() + Kept - moved, moved);
+        Kept -= moved;
+        Next -= moved;
+        while (!Seams.empty() && Seams.back() > Kept) {
+            Seams.pop_back();
+        }
+        return true;
+    }
+
+    // Keeps the text up to the next tag in the rest; gives whether there was one.
+    bool KeepUpToTag(std::string_view tag) {
+        const std::size_t found = FindTagFrom(Text, tag, Next);
+        const std::size_t end = found == std::string_view::npos ? Text.size() : found;
+        if (Joining && end > Next) {
+            if (Seams.empty() || Seams.back() != Kept) {
+                Seams.push_back(Kept);
+            }
+            Joining = false;
+        }
+        std::memmove(Text.data() + Kept, Text.data() + Next, end - Next);
+        Kept += end - Next;
+        Next = end;
+        return found != std::string_view::npos;
+    }
+
+    // Takes out the gap and puts a blank at each seam whose join forms an end marker; gives how
+    // many it put. The seams are looked at from the last, each seeing the blanks put in after
+    // it, and the blanks go in with one pass over the text, so that many seams cost no more
+    // than one.
+    std::size_t CloseTheGap() {
+        Text.erase(Kept, Next - Kept);
+        std::vector<std::size_t> parted;  // the seams that get a blank, from the last
+        for (auto seam = Seams.rbegin(); seam != Seams.rend(); ++seam) {
+            if (JoinsAMarker(TextNear(*seam, parted), std::min<std::size_t>(*seam, 4))) {
+                parted.push_back(*seam);
+            }
+        }
+        if (!parted.empty()) {
+            PutBlanksAt(parted);
+        }
+        return parted.size();
+    }
+
+  private:
+    // The text that a marker across Seam could span, with blanks at the seams in Parted that lie
+    // within it. Seam's place in it is the lesser of Seam and 4.
+    std::string TextNear(std::size_t seam, const std::vector<std::size_t>& parted) const {
+        const std::size_t begin = seam - std::min<std::size_t>(seam, 4);
+        const std::size_t end = std::min(Text.size(), seam + 4);
+        std::string near(Text, begin, end - begin);
+        // Later seams come first in Parted: putting their blanks in from there moves none still
+        // to put.
+        for (const std::size_t later : parted) {
+            if (later < end) {
+                near.insert(later - begin, 1, ' ');
+            }
+        }
+        return near;
+    }
+
+    // Puts a blank in front of the character at each of Places, given from the last.
+    void PutBlanksAt(const std::vector<std::size_t>& places) {
+        const std::size_t oldSize = Text.size();
+        Text.resize(oldSize + places.size());
+        std::size_t from = oldSize;
+        std::size_t to = Text.size();
+        for (const std::size_t place : places) {
+            const std::size_t moved = from - place;
+            to -= moved;
+            std::memmove(Text.data() + to, Text.data() + place, moved);
+            Text[--to] = ' ';
+            from = place;
+        }
+    }
+};
+
+}  // namespace
+
+bool TakeEveryField(std::string& record, std::string_view tag,
+                    const std::function<void(std::string_view value)>& onValue,
+                    std::size_t* markersKeptApart) {
+    TGapRecord gap{record};
+    bool tookAny = false;
+    while ((tookAny && gap.MoveTagAcrossTheGap(tag)) || gap.KeepUpToTag(tag)) {
+        const TFieldLength length = ReadFieldLength(record, static_cast<TextPosition>(gap.Next) + 1,
+                                                    static_cast<std::ptrdiff_t>(tag.size()));
+        const TValueSpan span = ValueSpanOf(record, gap.Next, length);
+        onValue(std::string_view(record).substr(span.Begin, span.End - span.Begin));
+        gap.Next = span.End;
+        gap.Joining = true;
+        tookAny = true;
+    }
+    const std::size_t parted = gap.CloseTheGap();
+    if (markersKeptApart != nullptr) {
+        *markersKeptApart = parted;
+    }
+    return tookAny;
+}
+
+std::string ComposeField(std::string_view tag, std::string_view value) {
+    TextBuffer field;
+    {
+        TextCursor out(field);
+        AppendField(out, tag, value);
+    }
+    return std::string(field.View());
+}
+
+void AppendField(TextCursor& out, std::string_view tag, std::string_view value) {
+    AppendTag(out, tag, value.size());
+    out += value;
+}
+
+void AppendTag(TextCursor& out, std::string_view tag, std::size_t length) {
+    out += tag;
+    // Added fields mostly hold fewer than a hundred characters: their length is written at once.
+    if (length < 100) {
+        const bool twoDigits = length >= 10;
+        char* at = out.Extend(twoDigits ? 3 : 2);
+        if (twoDigits) {
+            *at++ = static_cast<char>('0' + length / 10);
+        }
+        *at++ = static_cast<char>('0' + length % 10);
+        *at = '>';
+        return;
+    }
+    std::array<char, 24> lengthText{};
+    char* const end = std::to_chars(lengthText.begin(), lengthText.end() - 1, length).ptr;
+    *end = '>';
+    out += std::string_view(lengthText.begin(), end + 1);
+}
+
+void InsertBeforeEor(std::string& record, std::initializer_list<std::string_view> pieces,
+                     bool anyCase) {
+    const TextPosition position = anyCase ? FindTag(record, "<EOR>") : TextPos("<EOR>", record);
+    std::size_t added = 0;
+    for (const std::string_view piece : pieces) {
+        added += piece.size();
+    }
+    record.reserve(record.size() + added);
+    TextPosition at = std::max<TextPosition>(position, 1);
+    for (const std::string_view piece : pieces) {
+        TextInsert(piece, record, at);
+        at += static_cast<TextPosition>(piece.size());
+    }
+}
+
+}  // namespace corvane

@@ -1,0 +1,55 @@
+// The header copied wherever the blocks end: its lines, where the records start and on which line.
+#include "reading/Header.h"
+
+#include <gtest/gtest.h>
+
+#include "TestFiles.h"
+
+namespace corvane {
+namespace {
+
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
+
+TEST(CopyHeader, CopiesTheLinesUpToTheMarkerWhereverTheBlocksEnd) {
+    struct Case {
+        std::string source, header;
+        std::int64_t recordsStart, recordsLine;
+    };
+    const Case cases[] = {
+        {"Export\r\n<ADIF_VER:4>1.00\r\n<EOH>\r\n<CALL:4>DL1A<EOR>\r\n",
+         "Export\r\n<ADIF_VER:4>1.00\r\n<EOH>\r\n", 33, 4},
+        // Any break is written as CR LF; a CR LF cut by a block's end is one break.
+        {"a\rb\n\n<eoh>  \n<CALL", "a\r\nb\r\n\r\n<eoh>  \r\n", 13, 5},
+        {"\xEF\xBB\xBFh\r\n<Eoh>", "\xEF\xBB\xBFh\r\n<Eoh>\r\n", 11, 2},
+        // A field after the first marker on its line starts the records there.
+        {"h <EOH> <CALL:4>DL1A<EOR>", "h <EOH>\r\n", 7, 1},
+        {"<EOH>x<EOH><C:1>y", "<EOH>\r\n", 5, 1},
+        {"<EOH> end\r\n<C:1>y", "<EOH> end\r\n", 11, 2},
+        // No marker, or one after byte 26: no header, and the records from the first byte.
+        {"<CALL:4>DL1A<EOR>\r\n<EO", "", 0, 1},
+        {"h\r\n\x1a<EOH>\r\n", "", 0, 1},
+        {"", "", 0, 1},
+    };
+    TempFolder folder;
+    for (const auto& c : cases) {
+        for (const std::size_t blockSize : {1u, 2u, 3u, 4u, 7u, 1u << 20}) {
+            WriteBytes(folder.File("log.adi"), c.source);
+            SourceFile source = SourceFile::Open(folder.File("log.adi"));
+            SourceWindow window(source, blockSize);
+            OutputFile output = OutputFile::Create(folder.File("header.adi"));
+            const THeaderEnd end = CopyHeader(window, output);
+            output.Close();
+            const std::string what = c.source + " in blocks of " + std::to_string(blockSize);
+            EXPECT_EQ(ReadBytes(folder.File("header.adi")), c.header) << what;
+            EXPECT_EQ(end.RecordsStart, c.recordsStart) << what;
+            EXPECT_EQ(end.RecordsLine, c.recordsLine) << what;
+            // The records are read on from the window as it was left.
+            EXPECT_LE(window.Begin(), end.RecordsStart) << what;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace corvane

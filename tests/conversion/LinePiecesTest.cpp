@@ -1,0 +1,75 @@
+// Line pieces from the window: every break, a CR LF that a block's end cuts, and the end of a
+// piece after the first end marker on its line, wherever the blocks end.
+#include "reading/LinePieces.h"
+
+#include <gtest/gtest.h>
+
+#include "TestFiles.h"
+
+namespace corvane {
+namespace {
+
+using test::TempFolder;
+using test::WriteBytes;
+
+struct Piece {
+    std::string Text;
+    LineBreak Break;
+    std::size_t Size;
+    bool operator==(const Piece&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Piece& piece) {
+    return out << "'" << piece.Text << "'/" << static_cast<int>(piece.Break) << "/" << piece.Size;
+}
+
+// The pieces of Bytes one after the other from its start.
+std::vector<Piece> Pieces(const std::string& bytes, std::size_t blockSize) {
+    TempFolder folder;
+    WriteBytes(folder.File("pieces.adi"), bytes);
+    SourceFile source = SourceFile::Open(folder.File("pieces.adi"));
+    SourceWindow window(source, blockSize);
+    std::vector<Piece> pieces;
+    for (std::int64_t at = 0;;) {
+        const auto piece = NextLinePiece(window, at);
+        if (!piece) {
+            return pieces;
+        }
+        pieces.push_back({std::string(piece->Text), piece->Break, piece->Size});
+        at += static_cast<std::int64_t>(piece->Size);
+    }
+}
+
+constexpr auto CR = LineBreak::CarriageReturn;
+constexpr auto LF = LineBreak::LineFeed;
+constexpr auto CRLF = LineBreak::CarriageReturnLineFeed;
+constexpr auto NONE = LineBreak::None;
+
+TEST(NextLinePiece, GivesEachLineAndItsBreakWhereverTheBlocksEnd) {
+    struct Case {
+        std::string bytes;
+        std::vector<Piece> pieces;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"a\r\nbb\rc\n\nd",
+         {{"a", CRLF, 3}, {"bb", CR, 3}, {"c", LF, 2}, {"", LF, 1}, {"d", NONE, 1}}},
+        {"a\r\r\n", {{"a", CR, 2}, {"", CRLF, 2}}},
+        {"a\r", {{"a", CR, 2}}},
+        // A marker on the line ends the piece after its blanks and one character more...
+        {"<A:1>x<EOR> \t<B:1>y<EOR>", {{"<A:1>x<EOR> \t<", NONE, 14}, {"B:1>y<EOR>", NONE, 10}}},
+        {"<eor>z", {{"<eor>z", NONE, 6}}},
+        // ...and the line's end when only blanks follow it; a part of a marker is text.
+        {"x<EOR>  \r\n<EO\r\n", {{"x<EOR>  ", CRLF, 10}, {"<EO", CRLF, 5}}},
+        {"x<Eor> ", {{"x<Eor> ", NONE, 7}}},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t blockSize : {1u, 2u, 3u, 5u, 1u << 20}) {
+            EXPECT_EQ(Pieces(c.bytes, blockSize), c.pieces)
+                << c.bytes << " in blocks of " << blockSize;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace corvane
