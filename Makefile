@@ -54,6 +54,7 @@ fuzz: fuzz-build
 # Figures, not pass or fail: see bench/README.md.
 bench: release
 	bench/run.sh 5
+	bench/instructions.sh
 	build/release/bin/micro-benchmarks
 
 format:

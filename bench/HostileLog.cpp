@@ -6,6 +6,8 @@
 //   blanks    one record whose COMMENT values are all blanks
 //   nolt      one line with no "<" at all
 //   header    lines of header text and no "<EOH>", then nothing
+//   split     one record of COMMENT fields each inside a marker's letters: taking each out
+//             would join "<E" and "OR>"
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +32,9 @@ std::string Chunk(const std::string& kind) {
     if (kind == "nolt") {
         return std::string(100, 'f');
     }
+    if (kind == "split") {
+        return "<E<COMMENT:1>xOR>";
+    }
     if (kind == "header") {
         return std::string(98, 'h') + "\r\n";
     }
@@ -41,9 +46,9 @@ std::string Chunk(const std::string& kind) {
 int main(int argc, char** argv) {
     const std::string chunk = argc == 4 ? Chunk(argv[1]) : std::string();
     if (chunk.empty()) {
-        std::fprintf(
-            stderr,
-            "usage: hostile-log comments|oneline|noeor|blanks|nolt|header MEGABYTES OUTPUT\n");
+        std::fprintf(stderr,
+                     "usage: hostile-log comments|oneline|noeor|blanks|nolt|header|split MEGABYTES "
+                     "OUTPUT\n");
         return 2;
     }
     const std::uint64_t target = std::strtoull(argv[2], nullptr, 10) * 1'000'000;

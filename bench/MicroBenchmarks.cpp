@@ -1,4 +1,5 @@
-// Google Benchmark figures for the inner steps: one record rewritten, lines read.
+// Google Benchmark figures for the inner steps: one record rewritten by the one-scan rewriting
+// and by the step-by-step rule, lines read by the line reader that the baseline uses.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 
 #include "LineReader.h"
 #include "platform/Files.h"
+#include "rewriting/FastRewrite.h"
 #include "rewriting/RecordRewriting.h"
 
 namespace {
@@ -25,9 +27,37 @@ std::string RecordWithComments(int count) {
     return record + "<EOR>";
 }
 
-void RewriteTypicalRecord(benchmark::State& state) {
+// The record as the one-scan rewriting finds it in a block: the "<" and the padding after it.
+std::string InBlock(const std::string& record) {
+    return record + "\r\n<" + std::string(corvane::kScanPadding, '\0');
+}
+
+corvane::TRewriteOptions CommentOptions() {
     corvane::TRewriteOptions options;
     options.CommentText = "CQ WW ";
+    return options;
+}
+
+void ScanTypicalRecord(benchmark::State& state) {
+    const std::string block = InBlock(kTypicalRecord);
+    const std::string_view bytes(block.data(), kTypicalRecord.size() + 2);
+    const corvane::TRewriteOptions options = CommentOptions();
+    corvane::FastRewriter rewriter(options);
+    corvane::TextBuffer out;
+    if (rewriter.Rewrite(bytes, false, out).Outcome != corvane::TFastRecord::TOutcome::Kept) {
+        state.SkipWithError("the one-scan rewriting did not take the record");
+        return;
+    }
+    for (auto _ : state) {
+        out.Clear();
+        benchmark::DoNotOptimize(rewriter.Rewrite(bytes, false, out));
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+BENCHMARK(ScanTypicalRecord);
+
+void RewriteTypicalRecord(benchmark::State& state) {
+    const corvane::TRewriteOptions options = CommentOptions();
     for (auto _ : state) {
         std::string record = kTypicalRecord;
         benchmark::DoNotOptimize(corvane::RewriteRecord(record, options));

@@ -65,8 +65,29 @@ for size in 10 100 1000; do
   row "baseline $size MB" "$size" "$records" "$base_s" "$base_kb"
   row "cp $size MB" "$size" "$records" "$cp_s" "$cp_kb"
   row "corvane-convert $size MB" "$size" "$records" "$conv_s" "$conv_kb" "$base_s"
+  if [ "$size" != 10 ]; then
+    # The same records with every line break taken out: one line, header included.
+    [ -f "oneline-$size.adi" ] || tr -d '\r\n' <"$log" >"oneline-$size.adi"
+    read -r one_s one_kb < <(measure "$bin/corvane-convert" -q -o converted.out "oneline-$size.adi")
+    row "  the same on one line" "$size" "$records" "$one_s" "$one_kb" "$base_s"
+  fi
   rm -f baseline.out cp.out converted.out
 done
+
+echo
+echo "Wall time at 200 MB: corvane-convert -q -c contest and the baseline taking turns"
+log=mixw-200.adi
+[ -f "$log" ] || "$bin/generate-log" 200 "$log"
+cat "$log" >/dev/null
+ratios=()
+for _ in $(seq $((2 * runs + 1))); do
+  read -r base_s _ < <(time_once "$bin/copy-lines" "$log" baseline.out)
+  read -r conv_s _ < <(time_once "$bin/corvane-convert" -q -c contest -o converted.out "$log")
+  ratios+=("$(awk -v a="$conv_s" -v b="$base_s" 'BEGIN { printf "%.2f", a / b }')")
+  printf '  baseline %.2f s, corvane-convert %.2f s: %s\n' "$base_s" "$conv_s" "${ratios[-1]}"
+done
+echo "median ratio: $(printf '%s\n' "${ratios[@]}" | sort -n | sed -n "$((runs + 1))p")"
+rm -f baseline.out converted.out
 
 echo
 echo "Broken sources (ratio: time per MB against the 100 MB MixW-style log's)"

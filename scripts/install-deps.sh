@@ -18,8 +18,9 @@ want clang-format clang-format
 # The fuzz targets: clang with libFuzzer.
 want clang++ clang
 want /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a libclang-rt-14-dev
-# The benchmarks: peak memory and Google Benchmark.
+# The benchmarks: peak memory, instruction counts and Google Benchmark.
 want /usr/bin/time time
+want valgrind valgrind
 want bc bc
 want /usr/include/benchmark/benchmark.h libbenchmark-dev
 # The program as users get it: 32-bit Windows.

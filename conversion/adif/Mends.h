@@ -7,8 +7,15 @@
 
 namespace corvane {
 
+// A mend of a record, made Times times over: a broken record can need the same mend at every
+// field, and is told of without a copy of the words for each.
+struct TMend {
+    std::string Text;
+    std::size_t Times = 1;
+    bool operator==(const TMend&) const = default;
+};
 // The mends of one record, in the order they were made.
-using TMends = std::vector<std::string>;
+using TMends = std::vector<TMend>;
 
 // A field whose length claimed its QSO's end marker for its value.
 std::string LengthCutMend(std::string_view field, std::string_view claimed, std::size_t written);

@@ -142,17 +142,20 @@ bool TagStandsAt(const char* at, std::string_view tag) {
     return true;
 }
 
-// The place of Tag's first character that has no case ("<", ":", "="); its size when none.
-std::size_t CaselessPlace(std::string_view tag) {
+// The place of Tag's first character from From on that has no case ("<", ":", "="), or that
+// has one; its size when none.
+std::size_t CaselessPlace(std::string_view tag, std::size_t from = 0) {
+    while (from < tag.size() && LowerAscii(tag[from]) != tag[from]) {
+        ++from;
+    }
+    return from;
+}
+std::size_t CasedPlace(std::string_view tag) {
     std::size_t place = 0;
-    while (place < tag.size() && LowerAscii(tag[place]) != tag[place]) {
+    while (place < tag.size() && LowerAscii(tag[place]) == tag[place]) {
         ++place;
     }
     return place;
-}
-
-TLetterAndAnchor LetterAndAnchorOf(std::string_view tag, std::size_t anchor) {
-    return {static_cast<unsigned char>(LowerAscii(tag[0])), tag[anchor]};
 }
 
 }  // namespace
@@ -165,10 +168,27 @@ std::size_t FindTagFrom(std::string_view text, std::string_view tag, std::size_t
     const char* const last = begin + (text.size() - tag.size());
     const auto found = [begin](const char* at) { return static_cast<std::size_t>(at - begin); };
 
-    // Candidates come from the tag's first character that has no case, so the search stays
-    // linear and mostly runs at memchr's speed.
-    const std::size_t anchor = CaselessPlace(tag);
+    // Candidates are the places of the tag's first letter with the next character that has no
+    // case at its distance (the "C" and ":" of "<COMMENT:", the "E" and ">" of "<EOR>"), looked
+    // for many places at a time; a "<" alone would stop the search at every field.
     const char* at = begin + from;
+    const std::size_t letter = CasedPlace(tag);
+    const std::size_t pairAnchor = CaselessPlace(tag, letter);
+    if (pairAnchor < tag.size()) {
+        const TLetterAndAnchor pair{static_cast<unsigned char>(LowerAscii(tag[letter])),
+                                    tag[pairAnchor]};
+        const char* letterAt = at + letter;
+        for (; SkipToLetterAndAnchorFast(letterAt, last + letter, pairAnchor - letter, pair);
+             ++letterAt) {
+            if (TagStandsAt(letterAt - letter, tag)) {
+                return found(letterAt - letter);
+            }
+        }
+        at = letterAt - letter;
+    }
+    // The places left, too few for a block, or every place of a tag without such a pair: by
+    // its first character that has no case, so the search stays linear.
+    const std::size_t anchor = CaselessPlace(tag);
     if (anchor == tag.size()) {
         for (; at <= last; ++at) {
             if (TagStandsAt(at, tag)) {
@@ -176,16 +196,6 @@ std::size_t FindTagFrom(std::string_view text, std::string_view tag, std::size_t
             }
         }
         return std::string_view::npos;
-    }
-    // A ":" stands in every ADIF tag: a tag that starts with a letter is then looked for with
-    // that letter and the ":" together, many places at a time.
-    if (tag[anchor] == ':' && anchor > 0) {
-        const TLetterAndAnchor pair = LetterAndAnchorOf(tag, anchor);
-        for (; SkipToLetterAndAnchorFast(at, last, anchor, pair); ++at) {
-            if (TagStandsAt(at, tag)) {
-                return found(at);
-            }
-        }
     }
     for (; at <= last; ++at) {
         const auto* anchorFound = static_cast<const char*>(

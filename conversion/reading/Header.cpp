@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "adif/TagSearch.h"
+#include "text/FindAnyOf.h"
 
 namespace corvane {
 
@@ -30,15 +31,15 @@ std::optional<std::int64_t> FindHeaderEnd(SourceWindow& window) {
     }
 }
 
-// Writes the bytes from At up to the first of Stops, Limit or the end of the input, whichever
+// Writes the bytes from At up to the first line break, Limit or the end of the input, whichever
 // comes first, and gives where it stopped.
 std::int64_t CopyUntil(SourceWindow& window, std::int64_t at, std::int64_t limit,
-                       std::string_view stops, OutputFile& output) {
+                       OutputFile& output) {
     for (;;) {
         std::string_view bytes = window.From(at);
         bytes = bytes.substr(0, static_cast<std::size_t>(
                                     std::min(static_cast<std::int64_t>(bytes.size()), limit - at)));
-        const std::size_t stop = std::min(bytes.find_first_of(stops), bytes.size());
+        const std::size_t stop = std::min(FindAnyOf(bytes, 0, '\r', '\n', '\n'), bytes.size());
         output.Write(bytes.substr(0, stop));
         at += static_cast<std::int64_t>(stop);
         if (stop < bytes.size() || at == limit || !window.ReadMore(at)) {
@@ -47,10 +48,11 @@ std::int64_t CopyUntil(SourceWindow& window, std::int64_t at, std::int64_t limit
     }
 }
 
-// The first of Stops at or after At, or the end of the input; keeps the bytes from At on.
-std::int64_t FindFirstOf(SourceWindow& window, std::int64_t at, std::string_view stops) {
+// The first line break or "<" at or after At, or the end of the input; keeps the bytes from At
+// on.
+std::int64_t FindLineBreakOrTag(SourceWindow& window, std::int64_t at) {
     for (std::int64_t searched = at;;) {
-        const std::size_t found = window.From(searched).find_first_of(stops);
+        const std::size_t found = FindAnyOf(window.From(searched), 0, '\r', '\n', '<');
         if (found != std::string_view::npos) {
             return searched + static_cast<std::int64_t>(found);
         }
@@ -84,7 +86,7 @@ THeaderEnd CopyHeader(SourceWindow& window, OutputFile& output) {
     std::int64_t lines = 1;
     std::int64_t at = 0;
     // The lines before the marker's own end in line breaks before it.
-    for (std::int64_t stop; (stop = CopyUntil(window, at, markerEnd, "\r\n", output)) < markerEnd;
+    for (std::int64_t stop; (stop = CopyUntil(window, at, markerEnd, output)) < markerEnd;
          ++lines) {
         output.Write(kLineEnd);
         if (window.From(stop).empty()) {
@@ -92,10 +94,10 @@ THeaderEnd CopyHeader(SourceWindow& window, OutputFile& output) {
         }
         at = PastLineBreak(window, stop);
     }
-    const std::int64_t rest = FindFirstOf(window, markerEnd, "\r\n<");
+    const std::int64_t rest = FindLineBreakOrTag(window, markerEnd);
     const bool fieldFollows = rest != window.End() && window.From(rest).front() == '<';
     if (!fieldFollows) {
-        CopyUntil(window, markerEnd, rest, {}, output);
+        CopyUntil(window, markerEnd, rest, output);
     }
     output.Write(kLineEnd);
     if (fieldFollows) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "adif/AdifTag.h"
+#include "text/FindAnyOf.h"
 
 namespace corvane {
 
@@ -28,8 +29,8 @@ std::optional<TLinePiece> NextLinePiece(SourceWindow& window, std::int64_t at) {
         if (bytes.empty() && ended) {
             return std::nullopt;
         }
-        for (std::size_t stop = bytes.find_first_of("\r\n<", searched);;
-             stop = bytes.find_first_of("\r\n<", stop + 1)) {
+        for (std::size_t stop = FindAnyOf(bytes, searched, '\r', '\n', '<');;
+             stop = FindAnyOf(bytes, stop + 1, '\r', '\n', '<')) {
             if (stop == std::string_view::npos) {
                 if (!ended) {
                     searched = bytes.size();

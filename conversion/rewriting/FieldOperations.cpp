@@ -10,6 +10,7 @@
 
 #include "adif/AdifTag.h"
 #include "text/ConversionError.h"
+#include "text/TextPrimitives.h"
 
 namespace corvane {
 
@@ -136,14 +137,31 @@ struct TGapRecord {
     bool MoveTagAcrossTheGap(std::string_view tag) {
         const std::size_t reach = tag.size() - 1;
         const std::size_t seamStart = Kept > reach ? Kept - reach : 0;
-        const std::size_t fromRest = std::min(reach, Text.size() - Next);
-        std::string seam(Text, seamStart, Kept - seamStart);
-        seam.append(Text, Next, fromRest);
-        const std::size_t found = FindTagFrom(seam, tag, 0);
-        if (found == std::string_view::npos || found >= Kept - seamStart) {
+        const std::size_t joinedEnd = Kept + std::min(reach, Text.size() - Next);
+        // The text on both sides as if the gap were closed, read in place: this runs for every
+        // field taken out.
+        const auto joinedAt = [this](std::size_t at) {
+            return at < Kept ? Text[at] : Text[Next + (at - Kept)];
+        };
+        const auto tagAt = [&](std::size_t start) {
+            if (joinedEnd - start < tag.size()) {
+                return false;
+            }
+            for (std::size_t i = 0; i < tag.size(); ++i) {
+                if (UpperAscii(joinedAt(start + i)) != tag[i]) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        std::size_t start = seamStart;
+        while (start < Kept && !tagAt(start)) {
+            ++start;
+        }
+        if (start == Kept) {
             return false;
         }
-        const std::size_t moved = Kept - seamStart - found;
+        const std::size_t moved = Kept - start;
         std::memmove(Text.data() + Next - moved, Text.data() + Kept - moved, moved);
         Kept -= moved;
         Next -= moved;
@@ -194,12 +212,14 @@ struct TGapRecord {
         const std::size_t begin = seam - std::min<std::size_t>(seam, 4);
         const std::size_t end = std::min(Text.size(), seam + 4);
         std::string near(Text, begin, end - begin);
-        // Later seams come first in Parted: putting their blanks in from there moves none still
-        // to put.
-        for (const std::size_t later : parted) {
-            if (later < end) {
-                near.insert(later - begin, 1, ' ');
-            }
+        // Parted runs from the last seam down, so the few that lie within reach are its last;
+        // putting their blanks in from the latest moves none still to put.
+        auto within = parted.end();
+        while (within != parted.begin() && within[-1] < end) {
+            --within;
+        }
+        for (; within != parted.end(); ++within) {
+            near.insert(*within - begin, 1, ' ');
         }
         return near;
     }

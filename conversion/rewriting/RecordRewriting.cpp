@@ -42,7 +42,7 @@ std::optional<std::string> TakeNoting(std::string& record, std::string_view tag,
     bool apart = false;
     auto value = TakeField(record, tag, &apart);
     if (apart && mends != nullptr) {
-        mends->push_back(MarkerKeptApartMend(name));
+        mends->push_back({MarkerKeptApartMend(name)});
     }
     return value;
 }
@@ -72,8 +72,8 @@ void MergeComments(std::string& record, TMends* mends) {
             joined += comment;
         },
         &parted);
-    if (mends != nullptr) {
-        mends->insert(mends->end(), parted, MarkerKeptApartMend("COMMENT"));
+    if (mends != nullptr && parted != 0) {
+        mends->push_back({MarkerKeptApartMend("COMMENT"), parted});
     }
     if (hasComments) {
         // The tag and the value go in apart, so that a huge value is not copied once more.

@@ -217,8 +217,10 @@ class RecordPass {
     void Rewrite(const RecordAssembler::TRecord& record) {
         mends_.clear();
         const bool kept = RewriteRecord(record.Text, options_, &mends_);
-        for (const std::string& mend : mends_) {
-            Mended(record.Line, mend);
+        for (const TMend& mend : mends_) {
+            for (std::size_t time = 0; time != mend.Times; ++time) {
+                host_.ReportMend(record.Line, mend.Text);
+            }
         }
         if (kept) {
             output_.WriteLine(record.Text);

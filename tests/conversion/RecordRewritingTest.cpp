@@ -247,16 +247,16 @@ TEST(RewriteRecord, NeverTakesOutTheEndMarker) {
     const Case cases[] = {
         {"<CALL:1>a<EO<NAME:1>xR><EOR>",
          "<CALL:1>a<EO R><NOTES:2>x, <EOR>",
-         {MarkerKeptApartMend("NAME")}},
+         {{MarkerKeptApartMend("NAME")}}},
         {"<CALL:1>a<E<COMMENT:1>xO<comment:1>yR<COMMENT:0>><EOR>",
          "<CALL:1>a<EOR ><COMMENT:4>x y <EOR>",
-         {MarkerKeptApartMend("COMMENT")}},
+         {{MarkerKeptApartMend("COMMENT")}}},
         {"<CALL:1>a<E<COMMENT:1>xOR><E<COMMENT:1>yOR><EOR>",
          "<CALL:1>a<E OR><E OR><COMMENT:3>x y<EOR>",
-         {MarkerKeptApartMend("COMMENT"), MarkerKeptApartMend("COMMENT")}},
+         {{MarkerKeptApartMend("COMMENT"), 2}}},
         {"<CALL:1>a<QTH:1>b<EO<COMMENT:0>R><EOR>",
          "<CALL:1>a<EO R><NOTES:2>,b <COMMENT:0><EOR>",
-         {MarkerKeptApartMend("COMMENT")}},
+         {{MarkerKeptApartMend("COMMENT")}}},
     };
     for (const auto& c : cases) {
         std::string record = c.record;

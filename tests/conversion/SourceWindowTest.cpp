@@ -14,6 +14,7 @@ using test::WriteBytes;
 class SourceWindowTest : public testing::Test {
   protected:
     SourceFile& Source(const std::string& bytes) {
+        source_.reset();  // Windows lets no one write a file that is open for reading
         WriteBytes(folder_.File("source.adi"), bytes);
         source_.emplace(SourceFile::Open(folder_.File("source.adi")));
         return *source_;

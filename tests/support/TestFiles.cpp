@@ -22,9 +22,13 @@ fs::path PathFromUtf8(const std::string& path) {
 TempFolder::TempFolder() {
     static std::atomic<unsigned> counter{0};
     std::random_device random;
-    const auto name = "corvane-test-" + std::to_string(random()) + "-" + std::to_string(counter++);
-    path_ = fs::temp_directory_path() / name;
-    fs::create_directories(path_);
+    // Test programs run side by side: only a folder this call created is ours, since another
+    // program removes its own folder, with what we wrote in it, when it ends.
+    do {
+        const auto name =
+            "corvane-test-" + std::to_string(random()) + "-" + std::to_string(counter++);
+        path_ = fs::temp_directory_path() / name;
+    } while (!fs::create_directory(path_));
 }
 
 TempFolder::~TempFolder() {

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Instructions per input byte under callgrind, which counts alike on a busy machine and an idle
+# one. Start-up is taken off: a figure is the count on a log less the count on the log's first
+# 2,000 bytes, over the bytes between.
+# Usage: bench/instructions.sh   (from the project root, after `cmake --build --preset release`)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+bin="$root/build/release/bin"
+work="$root/build/bench"
+mkdir -p "$work"
+cd "$work"
+
+# The instructions that COMMAND... executes.
+count() {
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 |
+    sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+
+# per_byte LOG COMMAND...: instructions per byte of COMMAND run on LOG; in COMMAND, LOG stands
+# for the log.
+per_byte() {
+  local log=$1
+  shift
+  head -c 2000 "$log" >start.adi
+  local whole start
+  whole=$(count "${@/#LOG/$log}")
+  start=$(count "${@/#LOG/start.adi}")
+  awk -v a="$whole" -v b="$start" -v n="$(stat -c %s "$log")" \
+    'BEGIN { printf "%.2f\n", (a - b) / (n - 2000) }'
+}
+
+convert=("$bin/corvane-convert" -q -o counted.out)
+
+row() { printf '%-52s %8s %s\n' "$@"; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+log_of() { # log_of NAME MEGABYTES: makes a log once
+  local log="$1-$2.adi"
+  if [ ! -f "$log" ]; then
+    case $1 in
+      mixw) "$bin/generate-log" "$2" "$log" ;;
+      oneline) log_of mixw "$2" >/dev/null && tr -d '\r\n' <"mixw-$2.adi" >"$log" ;;
+      *) "$bin/hostile-log" "$1" "$2" "$log" ;;
+    esac
+  fi
+  echo "$log"
+}
+
+row "run" "instr/B" ""
+base=$(per_byte "$(log_of mixw 10)" "$bin/copy-lines" LOG counted.out)
+row "copy-lines (the baseline), 10 MB" "$base" ""
+plain=$(per_byte "$(log_of mixw 10)" "${convert[@]}" LOG)
+row "corvane-convert, 10 MB" "$plain" "$(ratio "$plain" "$base") x baseline"
+contest=$(per_byte "$(log_of mixw 10)" "${convert[@]}" -c contest LOG)
+row "corvane-convert -c contest, 10 MB" "$contest" "$(ratio "$contest" "$base") x baseline"
+for size in 100 1000; do
+  at=$(per_byte "$(log_of mixw "$size")" "${convert[@]}" -c contest LOG)
+  row "corvane-convert -c contest, $size MB" "$at" "$(ratio "$at" "$contest") x 10 MB"
+done
+row "corvane-convert --from 2007-01-01 --to 2007-06-30, 10 MB" \
+  "$(per_byte "$(log_of mixw 10)" "${convert[@]}" --from 2007-01-01 --to 2007-06-30 LOG)" ""
+row "corvane-convert -c contest, 10 MB on one line" \
+  "$(per_byte "$(log_of oneline 10)" "${convert[@]}" -c contest LOG)" ""
+
+echo
+echo "Broken sources (ratio: per byte, against the 10 MB log's $plain)"
+comments=$(per_byte "$(log_of comments 100)" "${convert[@]}" LOG)
+row "one record of a million COMMENT fields, 100 MB" "$comments" "$(ratio "$comments" "$plain")"
+split=()
+for size in 5 20; do
+  split+=("$(per_byte "$(log_of split "$size")" "${convert[@]}" LOG)")
+  row "COMMENT fields inside a marker's letters, $size MB" "${split[-1]}" \
+    "$(ratio "${split[-1]}" "$plain")"
+done
+echo "4 times the record costs $(ratio "$(awk -v a="${split[1]}" 'BEGIN { print 4 * a }')" \
+  "${split[0]}") times the instructions"
+rm -f counted.out start.adi
