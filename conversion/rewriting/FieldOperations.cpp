@@ -83,14 +83,20 @@ bool SeparateJoinedMarker(std::string& record, std::size_t seam) {
 TFieldLength ReadFieldLength(std::string_view record, TextPosition tagPosition,
                              std::ptrdiff_t tagLength) {
     const auto lengthStart = static_cast<std::size_t>(tagPosition - 1 + tagLength);
-    const auto lengthEnd = std::min(record.find_first_of(":>", lengthStart), record.size());
+    // A length is a few digits: a plain walk finds its end sooner than a search call would.
+    std::size_t lengthEnd = std::min(lengthStart, record.size());
+    while (lengthEnd < record.size() && record[lengthEnd] != ':' && record[lengthEnd] != '>') {
+        ++lengthEnd;
+    }
     const std::string_view lengthText = record.substr(lengthStart, lengthEnd - lengthStart);
     if (!IsPlainDigits(lengthText)) {
         throw NotAValidInteger(lengthText);
     }
     const std::int32_t length = TextToInt(lengthText);
 
-    const auto closingBracket = record.find('>', lengthEnd);
+    const auto closingBracket = lengthEnd < record.size() && record[lengthEnd] == '>'
+                                    ? lengthEnd
+                                    : record.find('>', lengthEnd);
     const auto valueStart =
         closingBracket == std::string_view::npos ? record.size() : closingBracket + 1;
     return TFieldLength{length, static_cast<TextPosition>(valueStart) + 1};

@@ -156,6 +156,9 @@ class RecordPass {
     static constexpr std::int64_t kInputEnded = -1;
     // What the output holds before it is written: about what a block of the source gives.
     static constexpr std::size_t kOutputBlock = std::size_t{1} << 20;
+    // A record longer than this is no QSO a logger wrote: it goes to assembly, which reads it
+    // once, rather than to a scan that starts again each time the bytes at hand double.
+    static constexpr std::int64_t kLongestScannedRecord = std::int64_t{1} << 20;
 
     // The fast scan of the records from At: where the first record it does not take starts,
     // or kInputEnded.
@@ -173,6 +176,9 @@ class RecordPass {
             progress_.Read(line_, at);
             switch (run.Stop) {
                 case TFastRecord::TOutcome::NeedsMore:
+                    if (window_.End() - at >= kLongestScannedRecord) {
+                        return at;
+                    }
                     ReadMoreFor(at);
                     break;
                 case TFastRecord::TOutcome::NotTaken:

@@ -535,6 +535,23 @@ TEST_F(ConversionRunTest, ConvertsAlikeWhereverTheBlocksEnd) {
     }
 }
 
+TEST_F(ConversionRunTest, ConvertsARecordOfManyBlocksAlike) {
+    std::string record = "<CALL:4>DL1A <NAME:3>Bob ";
+    for (int i = 0; i < 200000; ++i) {
+        record += "<COMMENT:1>x";
+    }
+    WriteBytes(Source(), kHeader + record + "<FREQ:6>14.085 <EOR>\r\n<CALL:4>OK1B <EOR>\r\n");
+    RecordingHost expected;
+    RunConversion({.SourcePath = Source()}, expected, {.FastScan = false});
+    const std::string expectedOutput = ReadBytes(Output());
+    for (const std::size_t blockSize : {std::size_t{1} << 16, std::size_t{1} << 20}) {
+        RecordingHost host;
+        RunConversion({.SourcePath = Source()}, host, {.BlockSize = blockSize});
+        EXPECT_EQ(ReadBytes(Output()), expectedOutput) << blockSize;
+        EXPECT_EQ(host.Events, expected.Events) << blockSize;
+    }
+}
+
 TEST_F(ConversionRunTest, NamesTheOutputOfAFileNameWithoutOrStartingWithADot) {
     struct Case {
         std::string source, output, summary;
