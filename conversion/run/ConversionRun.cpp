@@ -173,7 +173,9 @@ class RecordPass {
             if (run.Stop == TFastRecord::TOutcome::InputEnded) {
                 return kInputEnded;
             }
-            progress_.Read(line_, at);
+            if (run.Size > 0) {  // the line where the reading stands is read only once entered
+                progress_.Read(line_, at);
+            }
             switch (run.Stop) {
                 case TFastRecord::TOutcome::NeedsMore:
                     if (window_.End() - at >= kLongestScannedRecord) {

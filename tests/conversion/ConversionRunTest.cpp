@@ -82,34 +82,47 @@ TEST_F(ConversionRunTest, EndsTheHeaderAtTheFirstLineHoldingEoh) {
     struct Case {
         std::string source, output;
         int records;
+        std::vector<std::int64_t> barPositions;  // the last line read, once records are read
     };
     const Case cases[] = {
         {"WSJT-X ADIF Export<eoh>\r\n<CALL:4>DL1A<EOR>\r\n",
-         "WSJT-X ADIF Export<eoh>\r\n<CALL:4>DL1A<EOR>\r\n", 1},
+         "WSJT-X ADIF Export<eoh>\r\n<CALL:4>DL1A<EOR>\r\n",
+         1,
+         {2}},
         {"<adif_ver:5>3.0.8\n<EOH> \n\n<CALL:4>DL1A<EOR>\n",
-         "<adif_ver:5>3.0.8\r\n<EOH> \r\n<CALL:4>DL1A<EOR>\r\n", 1},
+         "<adif_ver:5>3.0.8\r\n<EOH> \r\n<CALL:4>DL1A<EOR>\r\n",
+         1,
+         {4}},
         // Records on the header's line start right after its first "<EOH>"...
-        {"<EOH><CALL:4>DL1A<EOR>", "<EOH>\r\n<CALL:4>DL1A<EOR>\r\n", 1},
+        {"<EOH><CALL:4>DL1A<EOR>", "<EOH>\r\n<CALL:4>DL1A<EOR>\r\n", 1, {1}},
         {"Export <ADIF_VER:5>3.1.0 <EOH> <CALL:4>K1AB <FREQ:8>14.08500 <NAME:3>Bob <EOR> "
          "<CALL:4>K1AC <FREQ:7>7.03800 <EOR>",
          "Export <ADIF_VER:5>3.1.0 <EOH>\r\n"
          " <CALL:4>K1AB <FREQ:8>14.08500  <BAND:3>20M <NOTES:4>Bob, <COMMENT:14>Freq=14 085KHz"
          "<EOR>\r\n"
          " <CALL:4>K1AC <FREQ:7>7.03800 <BAND:3>40M <COMMENT:13>Freq=7 038KHz<EOR>\r\n",
-         2},
-        {"h <eoh><call:4>DL1A\n<eor>\n", "h <eoh>\r\n<call:4>DL1A<eor>\r\n", 1},
+         2,
+         {1}},
+        {"h <eoh><call:4>DL1A\n<eor>\n", "h <eoh>\r\n<call:4>DL1A<eor>\r\n", 1, {2}},
         // ...but text without a field stays on the header's line.
         {"<EOH> end of header\r\n<CALL:4>DL1A<EOR>\r\n",
-         "<EOH> end of header\r\n<CALL:4>DL1A<EOR>\r\n", 1},
-        {"<CALL:4>DL1A<EOR>\n<CALL:4>OK1B<EOR>", "<CALL:4>DL1A<EOR>\r\n<CALL:4>OK1B<EOR>\r\n", 2},
-        {"", "", 0},
-        {"only a header\r\n<EOH>\r\n", "only a header\r\n<EOH>\r\n", 0},
+         "<EOH> end of header\r\n<CALL:4>DL1A<EOR>\r\n",
+         1,
+         {2}},
+        {"<CALL:4>DL1A<EOR>\n<CALL:4>OK1B<EOR>",
+         "<CALL:4>DL1A<EOR>\r\n<CALL:4>OK1B<EOR>\r\n",
+         2,
+         {1, 2}},
+        {"", "", 0, {}},
+        {"only a header\r\n<EOH>\r\n", "only a header\r\n<EOH>\r\n", 0, {}},
     };
     for (const auto& c : cases) {
         host_.Events.clear();
+        host_.Positions.clear();
         Convert(c.source);
         EXPECT_EQ(ReadBytes(Output()), c.output) << c.source;
         EXPECT_EQ(host_.Events.back(), Summary(c.records)) << c.source;
+        EXPECT_EQ(host_.Positions, c.barPositions) << c.source;
     }
 }
 
