@@ -31,7 +31,8 @@ inline std::size_t FindAnyOf(std::string_view text, std::size_t from, char a, ch
             _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, as), _mm_cmpeq_epi8(bytes, bs)),
                          _mm_cmpeq_epi8(bytes, cs));
         if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(found)); mask != 0) {
-            return static_cast<std::size_t>(at - begin) + std::countr_zero(mask);
+            return static_cast<std::size_t>(at - begin) +
+                   static_cast<std::size_t>(std::countr_zero(mask));
         }
     }
 #else
@@ -41,7 +42,8 @@ inline std::size_t FindAnyOf(std::string_view text, std::size_t from, char a, ch
                                     EqualBytes(word, static_cast<unsigned char>(b)) |
                                     EqualBytes(word, static_cast<unsigned char>(c));
         if (found != 0) {
-            return static_cast<std::size_t>(at - begin) + std::countr_zero(found) / 8;
+            return static_cast<std::size_t>(at - begin) +
+                   static_cast<std::size_t>(std::countr_zero(found)) / 8;
         }
     }
 #endif
