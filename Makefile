@@ -15,7 +15,7 @@ $(PRESETS): deps
 run: native win64
 	@scripts/run.sh
 
-test: test-native test-windows test-win32 test-setup
+test: test-native test-windows test-win32 test-setup test-install
 
 test-native: native
 	ctest --preset native
@@ -29,14 +29,25 @@ test-windows: win64
 test-win32: win32
 	scripts/win32-machine.sh ctest --preset win32
 
-package: win32
+# The Windows zip and setup program, and the command line's .deb for Linux.
+package: win32 release
 	cmake --build --preset win32 --target package
+	cmake --build --preset release --target package
 
-.PHONY: test-setup screenshots
+# corvane-convert and its manual page into PREFIX/bin and PREFIX/share/man/man1.
+PREFIX ?= /usr/local
+install: release
+	cmake --install build/release --prefix $(PREFIX)
+
+.PHONY: test-setup test-install install screenshots
 
 # The setup program installed and removed again where 32-bit programs run.
 test-setup: package
 	scripts/win32-machine.sh tests/setup/setup-test.sh build/win32/corvane-2.0.0-setup.exe
+
+# The command line installed into a prefix, and its .deb installed and removed where we are root.
+test-install: package
+	tests/setup/linux-install-test.sh build/release build/release/corvane-convert_2.0.0_amd64.deb
 
 # The README's picture of the window, taken anew from the real program (96 dpi).
 screenshots: win64

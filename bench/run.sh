@@ -92,7 +92,7 @@ rm -f baseline.out converted.out
 echo
 echo "Broken sources (ratio: time per MB against the 100 MB MixW-style log's)"
 read -r mixw_s _ < <(measure "$bin/corvane-convert" -q -o converted.out mixw-100.adi)
-for kind in comments oneline noeor blanks nolt header; do
+for kind in comments oneline noeor blanks nolt header split; do
   sizes="50 100"
   [ "$kind" = nolt ] && sizes="50 100 200"  # a 200 MB line
   for size in $sizes; do

@@ -37,6 +37,10 @@ want setarch util-linux
 want xvfb-run xvfb
 want xauth xauth
 want /usr/share/wine/fonts/tahoma.ttf fonts-wine
+# The command line's .deb (CPack reads the libraries it needs with dpkg-shlibdeps) and the check
+# of its manual page.
+want dpkg-shlibdeps dpkg-dev
+want groff groff-base
 # The setup program: CPack's NSIS generator.
 want makensis nsis
 # The 32-bit test machine: an emulated PC whose disk image is made from Debian's packages.

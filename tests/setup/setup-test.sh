@@ -12,18 +12,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Corvane'
 vendor_key='HKLM\Software\Corvane'
-passes=0
-failures=0
-
-check() { # check WHAT COMMAND...: runs COMMAND, counts a pass or a failure
-  if "${@:2}"; then
-    echo "ok: $1"
-    passes=$((passes + 1))
-  else
-    echo "FAILED: $1"
-    failures=$((failures + 1))
-  fi
-}
+# shellcheck source=checks.sh
+source "$root/tests/setup/checks.sh"
 
 windows_echo() { wine cmd /c echo "$1" </dev/null 2>/dev/null | tr -d '\r'; }
 unix_path() { winepath -u "$1" 2>/dev/null; }
@@ -104,5 +94,4 @@ default_folder="$(program_files)\\Corvane"
 install_and_remove "$default_folder" /S
 install_and_remove 'C:\Ham Tools\Corvane' /S '/D=C:\Ham' 'Tools\Corvane'
 
-echo "$passes passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish
