@@ -62,6 +62,8 @@ TEST_F(SourcePathsTest, ComparesFilesNotPaths) {
         {"x_NEW.adi", "X_new.adi", true},
         {"\\\\?\\%sub\\d_new.adi", "sub/D_NEW.adi", true},
         {"\\\\?\\%a.adi", "hard.adi", true},
+        {"\\\\.\\%sub\\d_new.adi", "sub/D_NEW.adi", true},
+        {"\\\\.\\%a.adi", "hard.adi", true},
         {"sub\\d_new.adi.", "sub/d_new.adi", true},  // Windows drops a name's trailing dots
 #else
         {"A.ADI", "a.adi", false},
