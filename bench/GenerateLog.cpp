@@ -5,23 +5,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "Random.h"
+
 namespace {
 
-// A small deterministic generator, so every run measures the same bytes.
-class Random {
-  public:
-    std::uint32_t Next(std::uint32_t bound) {
-        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<std::uint32_t>(state_ >> 33) % bound;
-    }
-    template <typename T, std::size_t N>
-    const T& Pick(const T (&items)[N]) {
-        return items[Next(N)];
-    }
-
-  private:
-    std::uint64_t state_ = 2007;
-};
+using corvane::bench::Random;
 
 const char* const kCalls[] = {"DL1ABC", "OK1XY", "G4ABCD", "F5XYZ", "SM5ABC", "JA1QRP",
                               "W1AW",   "VK2DX", "UA3ABC", "PY2XX", "ZL1AA",  "EA7ZZ"};
@@ -82,7 +70,7 @@ int main(int argc, char** argv) {
         std::perror(argv[2]);
         return 1;
     }
-    Random random;
+    Random random(2007);
     const std::string header = "MixW ADIF export\r\n<ADIF_VER:4>1.00\r\n<EOH>\r\n";
     std::fwrite(header.data(), 1, header.size(), output);
     std::uint64_t written = header.size();

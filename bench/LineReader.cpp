@@ -12,7 +12,6 @@ namespace {
 constexpr std::size_t kReadBufferSize = 1 << 16;
 constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
-constexpr char kEndOfFileMark = 26;
 
 // The bytes that end a line's text, in the order of LineReader's stop table.
 constexpr std::array<char, 3> kLineStops = {kCarriageReturn, kLineFeed, kEndOfFileMark};

@@ -9,23 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "Random.h"
+
 namespace {
 
-class Random {
-  public:
-    std::uint32_t Next(std::uint32_t bound) {
-        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<std::uint32_t>(state_ >> 33) % bound;
-    }
-    bool OneIn(std::uint32_t n) { return Next(n) == 0; }
-    template <typename T>
-    const T& Pick(const std::vector<T>& items) {
-        return items[Next(static_cast<std::uint32_t>(items.size()))];
-    }
-
-  private:
-    std::uint64_t state_ = 1907;
-};
+using corvane::bench::Random;
 
 const std::vector<std::string> kBreaks = {"\r\n", "\n", "\r"};
 
@@ -148,7 +136,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: broken-logs COUNT FOLDER\n");
         return 2;
     }
-    Random random;
+    Random random(1907);
     const int count = std::atoi(argv[1]);
     for (int i = 0; i < count; ++i) {
         std::string log = Options(random) + Header(random);

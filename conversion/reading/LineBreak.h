@@ -1,4 +1,4 @@
-// The three line breaks of a source: CR LF, CR and LF.
+// The three line breaks of a source (CR LF, CR and LF), and the byte that ends it.
 #pragma once
 
 #include <string_view>
@@ -6,6 +6,9 @@
 namespace corvane {
 
 enum class LineBreak { None, CarriageReturn, LineFeed, CarriageReturnLineFeed };
+
+// A Ctrl-Z ends the source: nothing after it is read.
+constexpr char kEndOfFileMark = 26;
 
 // The bytes of a line break as they stood in the source.
 constexpr std::string_view LineBreakText(LineBreak lineBreak) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "reading/LineBreak.h"
 #include "text/ProcessorFeatures.h"
 
 namespace corvane {
@@ -14,7 +15,6 @@ namespace {
 constexpr std::size_t kReadBufferSize = 1 << 16;
 constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
-constexpr char kEndOfFileMark = 26;
 
 // Line breaks in Text, a CR at its end counted as one. Counted in blocks small enough for
 // byte-wide counters, so that the loop vectorises.

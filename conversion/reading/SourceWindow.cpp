@@ -5,11 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
-namespace corvane {
+#include "reading/LineBreak.h"
 
-namespace {
-constexpr char kEndOfFileMark = 26;
-}
+namespace corvane {
 
 SourceWindow::SourceWindow(SourceFile& source, std::size_t blockSize)
     : source_(source), blockSize_(blockSize), buffer_(blockSize + 1 + kPadding, '\0') {
