@@ -1,4 +1,4 @@
-// One scan per record: tags, values and line breaks are found sixteen places at a time, the
+// One scan per record: tags, values and line breaks are found sixty-four places at a time, the
 // record's text goes to the output in the same pass without the fields that the rewriting takes
 // out and the breaks between fields, and the added fields follow it. A record is well formed here,
 // so a search for a tag finds exactly the fields read, no removal can join text into a new tag,
@@ -26,6 +26,8 @@ namespace {
 using TOutcome = TFastRecord::TOutcome;
 
 constexpr std::size_t kNone = std::string_view::npos;
+// The values that one look at the stops passes, with the blank and the "<" after them.
+constexpr std::size_t kShortValue = kScanWindow - 2;
 constexpr std::string_view kCapitalMarker = "<EOR>";
 
 // Four characters as one little-endian word.
@@ -77,6 +79,17 @@ inline bool IsLineBreak(char c) {
     return c == '\r' || c == '\n';
 }
 
+// Whether a blank and a "<" stand at At.
+inline bool IsBlankAndOpen(const char* at) {
+    std::uint16_t two = 0;
+    std::memcpy(&two, at, sizeof two);
+    return two == (' ' | '<' << 8);
+}
+
+inline bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
 // A tag as the scan read it: Begin is its "<", the value runs from ValueBegin to ValueEnd.
 struct TTag {
     const char* Begin;
@@ -91,13 +104,14 @@ template <typename Masks>
 class TRecordScan {
   public:
     TRecordScan(std::string_view bytes, bool inputEnded, TextBuffer& out,
-                FastRewriter::TScratch& scratch)
+                FastRewriter::TScratch& scratch, TStopWindow<Masks>& window)
         : begin_(bytes.data()),
           end_(bytes.data() + bytes.size()),
           inputEnded_(inputEnded),
           out_(out),
           scratch_(scratch),
           outStart_(out_.Size()),
+          window_(window),
           copyFrom_(begin_) {}
 
     TFastRecord Run(const FastRewriter::TRunComment& comment) {
@@ -135,6 +149,8 @@ class TRecordScan {
         }
     }
 
+    const TStopWindow<Masks>& Window() const { return window_; }
+
   private:
     TFastRecord Taken(TOutcome outcome, const char* end) const {
         return {outcome, static_cast<std::size_t>(end - begin_), breaks_};
@@ -152,11 +168,12 @@ class TRecordScan {
     }
 
     // The first stop at or after At; End at the latest, its "<" being a stop.
-    static const char* FindStop(const char* at) {
-        for (;; at += kScanBlock) {
-            if (const unsigned stops = Masks::StopsAt(at); stops != 0) {
+    const char* FindStop(const char* at) {
+        for (;;) {
+            if (const std::uint64_t stops = window_.From(at, 1); stops != 0) {
                 return at + std::countr_zero(stops);
             }
+            at = window_.End();
         }
     }
 
@@ -173,7 +190,7 @@ class TRecordScan {
             if (c == '<') {
                 return true;
             }
-            if (c == ' ' || c == '\t') {
+            if (IsBlank(c)) {
                 ++at;
                 continue;
             }
@@ -218,8 +235,9 @@ class TRecordScan {
         tag.Begin = at;
         tag.Name = std::string_view(name, static_cast<std::size_t>(colon - name));
         tag.ValueBegin = gt + 1;
-        // The value with the place after it, where the next "<" is looked for.
-        if (length >= static_cast<std::uint64_t>(end_ - tag.ValueBegin)) {
+        // A value shorter than the window ends in the padding at the latest: whether it ends
+        // before End is seen where it is passed.
+        if (length >= kShortValue && length >= static_cast<std::uint64_t>(end_ - tag.ValueBegin)) {
             StopAtEnd();
             return TTagRead::Stop;
         }
@@ -257,28 +275,29 @@ class TRecordScan {
     }
 
     // Passes the value and the blanks and breaks after it: At ends at the next "<", Colon at the
-    // first stop after that. Mostly one look at sixteen places shows a value with nothing to
-    // note, the blanks, the "<" and the end of the name after it.
+    // first stop after that. Mostly the stops already looked at show a value with nothing to
+    // note, one blank, the "<" and the end of the name after it.
     bool PassValueAndGap(const TTag& tag, const char*& at, const char*& colon) {
         const auto length = static_cast<std::size_t>(tag.ValueEnd - tag.ValueBegin);
-        if (length < kScanBlock) {
-            const TScanMasks masks = Masks::At(tag.ValueBegin);
-            const unsigned valueBits = (1u << length) - 1;
-            const unsigned opensAfter = masks.Opens & ~valueBits;
-            if ((masks.Stops & valueBits) == 0 && opensAfter != 0) {
-                const auto next = static_cast<unsigned>(std::countr_zero(opensAfter));
-                const unsigned gapBits = ((1u << next) - 1) & ~valueBits;
-                if ((gapBits & ~masks.Blanks) == 0) {
-                    at = tag.ValueBegin + next;
-                    if (at == end_) {
-                        return StopAtEnd();
-                    }
-                    const unsigned stopsAfter = masks.Stops & (~1u << next);
-                    colon = stopsAfter != 0 ? tag.ValueBegin + std::countr_zero(stopsAfter)
-                                            : FindStop(tag.ValueBegin + kScanBlock);
-                    return true;
+        if (length < kShortValue) {
+            // A value that End cuts holds End's "<", or ends right before it.
+            const std::uint64_t stops = window_.From(tag.ValueBegin, length + 2);
+            // Of the value and the two places after it, only the last is a stop, shifted to the
+            // top bit: " <".
+            if (stops << (kScanWindow - 2 - length) == std::uint64_t{1} << 63 &&
+                IsBlankAndOpen(tag.ValueEnd)) {
+                at = tag.ValueEnd + 1;
+                if (at == end_) {
+                    return StopAtEnd();
                 }
+                const std::uint64_t rest = stops >> (length + 2);
+                colon = rest != 0 ? at + 1 + std::countr_zero(rest) : FindStop(window_.End());
+                return true;
             }
+        }
+        // The value with the place after it, where the next "<" is looked for.
+        if (tag.ValueEnd >= end_) {
+            return StopAtEnd();
         }
         if (!PassValue(tag)) {
             return false;
@@ -367,7 +386,7 @@ class TRecordScan {
         // of the input follows them; otherwise they start the next record.
         const char* const afterMarker = marker + kCapitalMarker.size();
         const char* rest = afterMarker;
-        while (*rest == ' ' || *rest == '\t') {
+        while (IsBlank(*rest)) {
             ++rest;
         }
         if (rest == end_ && !inputEnded_) {
@@ -504,6 +523,7 @@ class TRecordScan {
     TextCursor out_;
     FastRewriter::TScratch& scratch_;
     const std::size_t outStart_;
+    TStopWindow<Masks> window_;
     const char* copyFrom_;
     std::int64_t breaks_ = 0;
     TOutcome outcome_ = TOutcome::NotTaken;
@@ -515,13 +535,25 @@ class TRecordScan {
     std::optional<std::string_view> qth_;
 };
 
+// The scan's output cursor lets go of Out before this returns.
+template <typename Masks>
+TFastRecord ScanRecord(std::string_view bytes, bool inputEnded, TextBuffer& out,
+                       const FastRewriter::TRunComment& comment, FastRewriter::TScratch& scratch,
+                       TStopWindow<Masks>& window) {
+    TRecordScan<Masks> scan(bytes, inputEnded, out, scratch, window);
+    const TFastRecord record = scan.Run(comment);
+    window = scan.Window();
+    return record;
+}
+
 template <typename Masks>
 TFastRun ScanRecords(std::string_view bytes, bool inputEnded, TextBuffer& out, std::size_t outLimit,
                      const FastRewriter::TRunComment& comment, FastRewriter::TScratch& scratch) {
     TFastRun run{TOutcome::Kept, 0, 0, 0};
+    TStopWindow<Masks> window(bytes.data());
     while (out.Size() < outLimit) {
         const TFastRecord record =
-            TRecordScan<Masks>(bytes.substr(run.Size), inputEnded, out, scratch).Run(comment);
+            ScanRecord(bytes.substr(run.Size), inputEnded, out, comment, scratch, window);
         if (record.Outcome == TOutcome::Kept) {
             out += "\r\n";
             ++run.Written;
@@ -543,7 +575,8 @@ TFastRun ScanRecords(std::string_view bytes, bool inputEnded, TextBuffer& out, s
 [[gnu::flatten]] TFastRecord ScanPlain(std::string_view bytes, bool inputEnded, TextBuffer& out,
                                        const FastRewriter::TRunComment& comment,
                                        FastRewriter::TScratch& scratch) {
-    return TRecordScan<PlainScanMasks>(bytes, inputEnded, out, scratch).Run(comment);
+    TStopWindow<PlainScanMasks> window(bytes.data());
+    return TRecordScan<PlainScanMasks>(bytes, inputEnded, out, scratch, window).Run(comment);
 }
 
 [[gnu::flatten]] TFastRun ScanRecordsPlain(std::string_view bytes, bool inputEnded, TextBuffer& out,
@@ -558,7 +591,8 @@ TFastRun ScanRecords(std::string_view bytes, bool inputEnded, TextBuffer& out, s
                                                            TextBuffer& out,
                                                            const FastRewriter::TRunComment& comment,
                                                            FastRewriter::TScratch& scratch) {
-    return TRecordScan<Sse2ScanMasks>(bytes, inputEnded, out, scratch).Run(comment);
+    TStopWindow<Sse2ScanMasks> window(bytes.data());
+    return TRecordScan<Sse2ScanMasks>(bytes, inputEnded, out, scratch, window).Run(comment);
 }
 
 [[gnu::target("sse2"), gnu::flatten]] TFastRun ScanRecordsSse2(

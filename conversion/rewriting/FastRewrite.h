@@ -14,8 +14,8 @@
 namespace corvane {
 
 // Readable bytes that must follow the bytes handed to FastRewriter, after the "<" that ends
-// them: the scan looks at sixteen places at a time.
-inline constexpr std::size_t kScanPadding = 32;
+// them: the scan looks at sixty-four places at a time.
+inline constexpr std::size_t kScanPadding = 64;
 
 struct TFastRecord {
     enum class TOutcome : std::uint8_t {

@@ -284,11 +284,12 @@ void AppendField(TextCursor& out, std::string_view tag, std::string_view value) 
 }
 
 void AppendTag(TextCursor& out, std::string_view tag, std::size_t length) {
-    out += tag;
     // Added fields mostly hold fewer than a hundred characters: their length is written at once.
     if (length < 100) {
         const bool twoDigits = length >= 10;
-        char* at = out.Extend(twoDigits ? 3 : 2);
+        char* at = out.Extend(tag.size() + (twoDigits ? 3 : 2));
+        text_buffer_detail::CopyText(at, tag);
+        at += tag.size();
         if (twoDigits) {
             *at++ = static_cast<char>('0' + length / 10);
         }
@@ -296,6 +297,7 @@ void AppendTag(TextCursor& out, std::string_view tag, std::size_t length) {
         *at = '>';
         return;
     }
+    out += tag;
     std::array<char, 24> lengthText{};
     char* const end = std::to_chars(lengthText.begin(), lengthText.end() - 1, length).ptr;
     *end = '>';

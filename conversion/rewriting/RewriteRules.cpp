@@ -41,6 +41,17 @@ constexpr std::array<TBandRow, 10> kBandTable = {{
     {29, "<BAND:3>10M "},
 }};
 
+// The table by megahertz, looked up at once for every record; no field for the rest.
+constexpr std::size_t kMegahertzLimit = 100;
+constexpr std::array<std::string_view, kMegahertzLimit> MakeBandByMegahertz() {
+    std::array<std::string_view, kMegahertzLimit> fields{};
+    for (const TBandRow& row : kBandTable) {
+        fields[row.Megahertz] = row.Field;
+    }
+    return fields;
+}
+constexpr auto kBandByMegahertz = MakeBandByMegahertz();
+
 bool BothBlank(char a, char b) {
     return a == ' ' && b == ' ';
 }
@@ -65,29 +76,43 @@ std::uint64_t SortingWord(std::uint64_t word) {
     return __builtin_bswap64(word);
 }
 
-// The same as PointOfLongNumber for a number of up to eight characters, as most are, looked at
-// as one word: a digit is a byte whose low seven bits are from 0x30 to 0x39 and whose high bit
-// is clear; adding to the low seven bits carries into no other byte.
-std::optional<std::size_t> PointOfShortNumber(std::string_view number) {
-    if (number.empty()) {
+// The characters of Text, at most eight, as one word: the first in the lowest byte, zeros after
+// the last. Two overlapping reads of four, where there are four.
+std::uint64_t ShortWord(std::string_view text) {
+    if (text.size() < 4) {
+        std::uint64_t word = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            word |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+        }
+        return word;
+    }
+    std::uint32_t head = 0;
+    std::uint32_t tail = 0;
+    std::memcpy(&head, text.data(), sizeof head);
+    std::memcpy(&tail, text.data() + text.size() - sizeof tail, sizeof tail);
+    return head | std::uint64_t{tail} << (8 * (text.size() - sizeof tail));
+}
+
+// The same as PointOfLongNumber for a number of up to eight characters, as most are, given as
+// one word: a digit is a byte whose low seven bits are from 0x30 to 0x39 and whose high bit is
+// clear; adding to the low seven bits carries into no other byte.
+std::optional<std::size_t> PointOfShortNumber(std::uint64_t word, std::size_t size) {
+    if (size == 0) {
         return std::nullopt;
     }
     constexpr std::uint64_t kHighBits = 0x8080808080808080;
     constexpr std::uint64_t kLowSevenBits = ~kHighBits;
-    std::uint64_t word = 0;
-    std::memcpy(&word, number.data(), number.size());
     const std::uint64_t low = word & kLowSevenBits;
     const std::uint64_t atLeastZero = (low + 0x5050505050505050) & kHighBits;
     const std::uint64_t aboveNine = (low + 0x4646464646464646) & kHighBits;
-    const std::uint64_t places = number.size() == 8
-                                     ? kHighBits
-                                     : ((std::uint64_t{1} << (8 * number.size())) - 1) & kHighBits;
+    const std::uint64_t places =
+        size == 8 ? kHighBits : ((std::uint64_t{1} << (8 * size)) - 1) & kHighBits;
     const std::uint64_t digits = atLeastZero & ~aboveNine & ~word & places;
     const std::uint64_t points = EqualBytes(word, '.') & places;
     if (digits == 0 || (digits | points) != places || (points & (points - 1)) != 0) {
         return std::nullopt;
     }
-    return points == 0 ? number.size() : static_cast<std::size_t>(std::countr_zero(points) / 8);
+    return points == 0 ? size : static_cast<std::size_t>(std::countr_zero(points) / 8);
 }
 
 // Where the "." of a decimal number stands (its size when it has none), or nothing when Number
@@ -107,19 +132,39 @@ std::optional<std::size_t> PointOfLongNumber(std::string_view number) {
     return hasDigit ? std::optional(point) : std::nullopt;
 }
 
-// "14.08500" is 14 megahertz and 085 kilohertz: the digits before the ".", "0" when there are
-// none, and the first three after it, a "0" for each that is missing.
+// The frequency of Number, whose "." stands at Point (its size for none), with the megahertz
+// read: the digits before the ".", "0" when there are none. Its kilohertz are the first three
+// digits after the ".", a "0" for each that is missing; the callers read those.
+TFrequency FrequencyAt(std::string_view number, std::size_t point) {
+    return {point == 0 ? std::string_view("0") : std::string_view(number.data(), point),
+            {'0', '0', '0'}};
+}
+
+// "14.08500" is 14 megahertz and 085 kilohertz.
 std::optional<TFrequency> FrequencyOf(std::string_view number) {
-    const auto found = number.size() <= sizeof(std::uint64_t) ? PointOfShortNumber(number)
-                                                              : PointOfLongNumber(number);
-    if (!found) {
+    if (number.size() <= sizeof(std::uint64_t)) {
+        // Most are short: the kilohertz come from the same word, the zeros after its last
+        // character turned into "0".
+        const std::uint64_t word = ShortWord(number);
+        const auto point = PointOfShortNumber(word, number.size());
+        if (!point) {
+            return std::nullopt;
+        }
+        TFrequency frequency = FrequencyAt(number, *point);
+        const std::size_t firstKilohertz = *point + 1;
+        const auto kilohertz = static_cast<std::uint32_t>(
+            firstKilohertz < sizeof word ? word >> (8 * firstKilohertz) : 0);
+        const std::uint32_t digits = kilohertz | 0x303030;
+        std::memcpy(frequency.Kilohertz.data(), &digits, frequency.Kilohertz.size());
+        return frequency;
+    }
+    const auto point = PointOfLongNumber(number);
+    if (!point) {
         return std::nullopt;
     }
-    const std::size_t point = *found;
-    TFrequency frequency{point == 0 ? std::string_view("0") : number.substr(0, point),
-                         {'0', '0', '0'}};
-    for (std::size_t i = 0; i < frequency.Kilohertz.size() && point + 1 + i < number.size(); ++i) {
-        frequency.Kilohertz[i] = number[point + 1 + i];
+    TFrequency frequency = FrequencyAt(number, *point);
+    for (std::size_t i = 0; i < frequency.Kilohertz.size() && *point + 1 + i < number.size(); ++i) {
+        frequency.Kilohertz[i] = number[*point + 1 + i];
     }
     return frequency;
 }
@@ -144,14 +189,13 @@ std::optional<std::string_view> BandOfPart(std::string_view part) {
         return std::nullopt;
     }
     const unsigned megahertz = part.size() == 1 ? digit(0) : digit(0) * 10 + digit(1);
-    const auto row = std::find_if(kBandTable.begin(), kBandTable.end(),
-                                  [&](const TBandRow& r) { return r.Megahertz == megahertz; });
-    return row == kBandTable.end() ? std::nullopt : std::optional(row->Field);
+    const std::string_view field = kBandByMegahertz[megahertz];
+    return field.empty() ? std::nullopt : std::optional(field);
 }
 
 // The first of two blanks side by side in [Begin, End), or End.
-char* FirstBlankPair(char* begin, char* end) {
-    char* at = begin;
+const char* FirstBlankPair(const char* begin, const char* end) {
+    const char* at = begin;
 #if defined(__SSE2__)
     // Sixteen places at a time, each with the place after it, where there is room for that;
     // the last sixteen in one block that ends at End, overlapping places already looked at.
@@ -169,7 +213,7 @@ char* FirstBlankPair(char* begin, char* end) {
                 return at + std::countr_zero(pairs);
             }
         }
-        char* const last = end - kBlock - 1;
+        const char* const last = end - kBlock - 1;
         const unsigned pairs = pairsAt(last);
         return pairs == 0 ? end : last + std::countr_zero(pairs);
     }
@@ -187,10 +231,19 @@ char* FirstBlankPair(char* begin, char* end) {
 // Drops the first blank of every pair of blanks from From on, so each run of blanks becomes one.
 void ShrinkBlankRuns(TextCursor& text, std::size_t from) {
     char* const begin = text.Data();
-    char* const end = begin + text.Size();
-    // Most comments have no run at all: then nothing moves.
-    char* const firstRun = FirstBlankPair(begin + from, end);
-    text.CutTo(static_cast<std::size_t>(std::unique(firstRun, end, BothBlank) - begin));
+    const char* const end = begin + text.Size();
+    // Most comments have no run at all: then nothing moves. Else the text between runs moves
+    // piece by piece.
+    char* kept = begin + (FirstBlankPair(begin + from, end) - begin);
+    for (const char* at = kept; at != end;) {
+        *kept++ = ' ';
+        at = std::find_if(at, end, [](char c) { return c != ' '; });
+        const char* const nextRun = FirstBlankPair(at, end);
+        std::memmove(kept, at, static_cast<std::size_t>(nextRun - at));
+        kept += nextRun - at;
+        at = nextRun;
+    }
+    text.CutTo(static_cast<std::size_t>(kept - begin));
 }
 
 }  // namespace
@@ -223,11 +276,13 @@ void AppendFrequencyText(TextCursor& out, const TFrequency& frequency) {
     constexpr std::string_view kBefore = "Freq=";
     constexpr std::string_view kAfter = "KHz";
     char* at = out.Extend(frequency.TextSize());
-    at = std::copy(kBefore.begin(), kBefore.end(), at);
-    at = std::copy(frequency.Megahertz.begin(), frequency.Megahertz.end(), at);
+    std::memcpy(at, kBefore.data(), kBefore.size());
+    at += kBefore.size();
+    text_buffer_detail::CopyText(at, frequency.Megahertz);
+    at += frequency.Megahertz.size();
     *at++ = ' ';
-    at = std::copy(frequency.Kilohertz.begin(), frequency.Kilohertz.end(), at);
-    std::copy(kAfter.begin(), kAfter.end(), at);
+    std::memcpy(at, frequency.Kilohertz.data(), frequency.Kilohertz.size());
+    std::memcpy(at + frequency.Kilohertz.size(), kAfter.data(), kAfter.size());
 }
 
 bool AppendFrequencyComment(TextCursor& out, std::optional<std::string_view> frequency,
@@ -270,12 +325,15 @@ void AppendNotesField(TextCursor& out, std::optional<std::string_view> name,
         return;
     }
     // name, / name,qth / ,qth
-    const std::size_t length = (name ? name->size() : 0) + 1 + (qth ? qth->size() : 0);
-    AppendTag(out, "<NOTES:", length);
-    out += name.value_or("");
-    out += ',';
-    out += qth.value_or("");
-    out += ' ';
+    const std::string_view nameText = name.value_or("");
+    const std::string_view qthText = qth.value_or("");
+    AppendTag(out, "<NOTES:", nameText.size() + 1 + qthText.size());
+    char* at = out.Extend(nameText.size() + qthText.size() + 2);
+    text_buffer_detail::CopyText(at, nameText);
+    at += nameText.size();
+    *at++ = ',';
+    text_buffer_detail::CopyText(at, qthText);
+    at[qthText.size()] = ' ';
 }
 
 std::string_view MergedCommentValue(TextCursor& joined) {

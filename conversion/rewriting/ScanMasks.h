@@ -1,8 +1,9 @@
-// The bytes that the record scan stops at, found sixteen places at a time: with SSE2 where the
+// The bytes that the record scan stops at, found sixty-four places at a time: with SSE2 where the
 // processor has it, else one place after the other.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "text/ProcessorFeatures.h"
@@ -13,78 +14,85 @@
 
 namespace corvane {
 
-inline constexpr unsigned kScanBlock = 16;
+inline constexpr std::size_t kScanWindow = 64;
 
-// Bit I stands for the place At + I of the sixteen looked at. Stops are the bytes that end a
-// name, a length or a value's text: "<", ">", ":" and "=" with ";" between them, and CR and LF
-// with the two control bytes between them; the few of those that end nothing cost a second look.
-struct TScanMasks {
-    unsigned Stops;
-    unsigned Opens;   // "<"
-    unsigned Blanks;  // blanks and tabs
-};
-
+// Bit I of a mask stands for the place At + I. Stops are the bytes that end a name, a length or a
+// value's text: "<", ">", ":" and "=" with ";" between them, and CR and LF with the two control
+// bytes between them; the few of those that end nothing cost a second look.
 namespace scan_masks_detail {
 
-// Bit 0: a stop; bit 1: "<"; bit 2: a blank or tab.
-constexpr std::array<std::uint8_t, 256> MakeByteKinds() {
-    std::array<std::uint8_t, 256> kinds{};
+constexpr std::array<bool, 256> MakeStops() {
+    std::array<bool, 256> stops{};
     for (unsigned c = ':'; c <= '>'; ++c) {
-        kinds[c] = 1;
+        stops[c] = true;
     }
     for (unsigned c = '\n'; c <= '\r'; ++c) {
-        kinds[c] = 1;
+        stops[c] = true;
     }
-    kinds['<'] = 3;
-    kinds[' '] = kinds['\t'] = 4;
-    return kinds;
+    return stops;
 }
 
-inline constexpr auto kByteKinds = MakeByteKinds();
+inline constexpr auto kStops = MakeStops();
 
 }  // namespace scan_masks_detail
 
 struct PlainScanMasks {
-    static unsigned StopsAt(const char* at) { return At(at).Stops; }
-    static TScanMasks At(const char* at) {
-        TScanMasks masks{0, 0, 0};
-        for (unsigned i = 0; i < kScanBlock; ++i) {
-            const unsigned kind = scan_masks_detail::kByteKinds[static_cast<unsigned char>(at[i])];
-            masks.Stops |= (kind & 1u) << i;
-            masks.Opens |= ((kind >> 1) & 1u) << i;
-            masks.Blanks |= (kind >> 2) << i;
+    static std::uint64_t StopsAt(const char* at) {
+        std::uint64_t stops = 0;
+        for (std::size_t i = 0; i < kScanWindow; ++i) {
+            stops |= std::uint64_t{scan_masks_detail::kStops[static_cast<unsigned char>(at[i])]}
+                     << i;
         }
-        return masks;
+        return stops;
     }
 };
 
 #if defined(CORVANE_HAS_X86_SCANS)
 // No lambda here: it would not be built for SSE2.
 struct Sse2ScanMasks {
-    [[gnu::target("sse2")]] static __m128i Load(const char* at) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    }
     // The bytes from Low to Low + Span: less than Span + 1 apart from Low, counting without sign.
     [[gnu::target("sse2")]] static __m128i InRange(__m128i bytes, char low, char span) {
         const __m128i above =
             _mm_subs_epu8(_mm_sub_epi8(bytes, _mm_set1_epi8(low)), _mm_set1_epi8(span));
         return _mm_cmpeq_epi8(above, _mm_setzero_si128());
     }
-    [[gnu::target("sse2")]] static __m128i Stops(__m128i bytes) {
-        return _mm_or_si128(InRange(bytes, ':', '>' - ':'), InRange(bytes, '\n', '\r' - '\n'));
+    [[gnu::target("sse2")]] static std::uint64_t SixteenAt(const char* at) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i stops =
+            _mm_or_si128(InRange(bytes, ':', '>' - ':'), InRange(bytes, '\n', '\r' - '\n'));
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(stops));
     }
-    [[gnu::target("sse2")]] static unsigned StopsAt(const char* at) {
-        return static_cast<unsigned>(_mm_movemask_epi8(Stops(Load(at))));
-    }
-    [[gnu::target("sse2")]] static TScanMasks At(const char* at) {
-        const __m128i bytes = Load(at);
-        const __m128i blanks = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
-                                            _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')));
-        return {static_cast<unsigned>(_mm_movemask_epi8(Stops(bytes))),
-                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('<')))),
-                static_cast<unsigned>(_mm_movemask_epi8(blanks))};
+    [[gnu::target("sse2")]] static std::uint64_t StopsAt(const char* at) {
+        return SixteenAt(at) | SixteenAt(at + 16) << 16 | SixteenAt(at + 32) << 32 |
+               SixteenAt(at + 48) << 48;
     }
 };
 #endif
+
+// The stops of the sixty-four places last looked at, so that a record's fields, mostly short,
+// are looked at once for all of them. The places looked at only go forward.
+template <typename Masks>
+class TStopWindow {
+  public:
+    explicit TStopWindow(const char* begin) : window_(begin), stops_(Masks::StopsAt(begin)) {}
+
+    // The stops from At on, bit 0 for At, known for at least Needed places (1 to 64) and at
+    // most up to the window's end; the bits past it are clear.
+    std::uint64_t From(const char* at, std::size_t needed) {
+        const auto offset = static_cast<std::size_t>(at - window_);
+        if (offset > kScanWindow - needed) {
+            window_ = at;
+            stops_ = Masks::StopsAt(at);
+            return stops_;
+        }
+        return stops_ >> offset;
+    }
+    // The place after the last that the window knows.
+    const char* End() const { return window_ + kScanWindow; }
+
+  private:
+    const char* window_;
+    std::uint64_t stops_;
+};
 
 }  // namespace corvane
