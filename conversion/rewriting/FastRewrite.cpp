@@ -201,7 +201,9 @@ class TRecordScan {
             if (c == '\r' && at + 1 == end_ && !inputEnded_) {
                 return Stop(TOutcome::NeedsMore);
             }
-            CopyUpTo(at);
+            if (at != copyFrom_) {
+                CopyUpTo(at);
+            }
             at += c == '\r' && at[1] == '\n' ? 2 : 1;
             copyFrom_ = at;
             ++breaks_;
