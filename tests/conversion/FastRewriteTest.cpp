@@ -143,6 +143,38 @@ TEST(FastRewriter, TakesWellFormedRecordsAsAssemblyAndTheStepByStepRuleWould) {
     LimitScanWidth(TScanWidth::Avx2);
 }
 
+// The stops of sixty-four places are looked at once for several fields: a value, what follows it
+// and the next tag's name may lie in the places looked at, reach past them, or fill them exactly.
+TEST(FastRewriter, PassesValuesThatEndAnywhereAroundThePlacesLookedAt) {
+    const std::string gaps[] = {" ", "", "  ", "\r\n", " \n\t"};
+    const std::string valueEnds[] = {"x", ":", "\r", "<"};
+    for (const TScanWidth width : {TScanWidth::Avx2, TScanWidth::Plain}) {
+        LimitScanWidth(width);
+        for (const std::size_t before : {0, 29, 58, 61, 62}) {
+            for (std::size_t length = 0; length <= 140; length += length == 70 ? 40 : 1) {
+                for (const std::string& gap : gaps) {
+                    for (const std::string& last : valueEnds) {
+                        const std::string value =
+                            length == 0 ? "" : std::string(length - 1, 'v') + last;
+                        const std::string source = "<CALL:" + std::to_string(before) + ">" +
+                                                   std::string(before, 'c') +
+                                                   " <COMMENT:" + std::to_string(length) + ">" +
+                                                   value + gap + "<RST_RCVD:3>599 <EOR>\r\n";
+                        const TFirstRecord scanned = Scan(source, true, Options("dx"));
+                        if (length != 0 && last == "<") {
+                            EXPECT_EQ(scanned.Outcome, TOutcome::NotTaken) << source;
+                        } else {
+                            EXPECT_EQ(scanned, first_record::Assembled(source, Options("dx")))
+                                << source;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    LimitScanWidth(TScanWidth::Avx2);
+}
+
 TEST(FastRewriter, LeavesEveryOtherRecordToTheStepByStepRule) {
     struct Case {
         const char* what;
