@@ -70,7 +70,8 @@ struct Sse2ScanMasks {
 #endif
 
 // The stops of the sixty-four places last looked at, so that a record's fields, mostly short,
-// are looked at once for all of them. The places looked at only go forward.
+// are looked at once for several of them. The scan goes forward; a place before the window would
+// be looked at afresh.
 template <typename Masks>
 class TStopWindow {
   public:
