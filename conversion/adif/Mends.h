@@ -22,6 +22,11 @@ std::string LengthCutMend(std::string_view field, std::string_view claimed, std:
 inline constexpr std::string_view kMarkerJoinedMend = "an <EOR> split over two lines was joined";
 // Taking out Field would have joined the text around it into an end marker.
 std::string MarkerKeptApartMend(std::string_view field);
+// The merged COMMENT, put in front of a QSO without an end marker, would have formed one with the
+// text after it.
+inline constexpr std::string_view kMergedCommentKeptApartMend =
+    "the merged COMMENT would have joined the text after it into an <EOR>: a blank keeps them "
+    "apart";
 inline constexpr std::string_view kTextLeftOutMend =
     "text after the last QSO holds no field and was left out";
 

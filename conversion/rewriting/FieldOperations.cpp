@@ -58,8 +58,9 @@ std::optional<TLocatedField> LocateField(std::string_view record, std::string_vi
     return TLocatedField{tagIndex, ValueSpanOf(record, tagIndex, length)};
 }
 
-// Whether the text around Seam, where taking out a field joined the text around it, forms an
-// end marker across it: the record would then gain a second end there.
+// Whether the text around Seam, where taking out a field joined the text around it or an
+// insertion met the text after it, forms an end marker across it: the record would then gain a
+// second end there.
 bool JoinsAMarker(std::string_view text, std::size_t seam) {
     for (std::size_t start = seam > 4 ? seam - 4 : 0; start < seam; ++start) {
         if (IsEndOfRecordAt(text, start)) {
@@ -304,7 +305,7 @@ void AppendTag(TextCursor& out, std::string_view tag, std::size_t length) {
     out += std::string_view(lengthText.begin(), end + 1);
 }
 
-void InsertBeforeEor(std::string& record, std::initializer_list<std::string_view> pieces,
+bool InsertBeforeEor(std::string& record, std::initializer_list<std::string_view> pieces,
                      bool anyCase) {
     const TextPosition position = anyCase ? FindTag(record, "<EOR>") : TextPos("<EOR>", record);
     std::size_t added = 0;
@@ -317,6 +318,7 @@ void InsertBeforeEor(std::string& record, std::initializer_list<std::string_view
         TextInsert(piece, record, at);
         at += static_cast<TextPosition>(piece.size());
     }
+    return SeparateJoinedMarker(record, static_cast<std::size_t>(at - 1));
 }
 
 }  // namespace corvane

@@ -50,8 +50,10 @@ void AppendField(TextCursor& out, std::string_view tag, std::string_view value);
 void AppendTag(TextCursor& out, std::string_view tag, std::size_t length);
 
 // Puts Pieces, one after another, right in front of the first "<EOR>" (in any case when AnyCase
-// is set), or at the very front when there is none.
-void InsertBeforeEor(std::string& record, std::initializer_list<std::string_view> pieces,
+// is set), or at the very front when there is none. Where the end of the pieces and the text
+// after them would form an end marker (a value ending in "<EO" in front of a record's "R>"), a
+// blank keeps them apart; gives whether one did.
+bool InsertBeforeEor(std::string& record, std::initializer_list<std::string_view> pieces,
                      bool anyCase);
 
 }  // namespace corvane

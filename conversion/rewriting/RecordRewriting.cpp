@@ -81,7 +81,9 @@ void MergeComments(std::string& record, TMends* mends) {
         TextBuffer tagText;
         TextCursor tag(tagText);
         AppendTag(tag, "<COMMENT:", value.size());
-        InsertBeforeEor(record, {tag.View(), value}, true);
+        if (InsertBeforeEor(record, {tag.View(), value}, true) && mends != nullptr) {
+            mends->push_back({std::string(kMergedCommentKeptApartMend)});
+        }
     }
 }
 

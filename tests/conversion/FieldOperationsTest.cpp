@@ -152,6 +152,8 @@ TEST(InsertBeforeEor, PutsThePiecesBeforeTheFirstMarkerOrAtTheFront) {
         std::string_view record;
         bool anyCase;
         std::string_view expected;
+        std::string_view last = "]";  // the last piece
+        bool keptApart = false;
     };
     const Case cases[] = {
         {"<A:1>x<EOR>", false, "<A:1>x[]<EOR>"},
@@ -162,10 +164,16 @@ TEST(InsertBeforeEor, PutsThePiecesBeforeTheFirstMarkerOrAtTheFront) {
         {"<A:1>x", true, "[]<A:1>x"},
         {"", true, "[]"},
         {"<EOR><EOR>", true, "[]<EOR><EOR>"},
+        // The pieces and the text after them would make a marker: a blank keeps them apart.
+        {"R><A:1>x", true, "[<EO R><A:1>x", "<EO", true},
+        {"or><A:1>x", false, "[<e or><A:1>x", "<e", true},
+        {"R><A:1>x<EOR>", true, "R><A:1>x[<EO<EOR>", "<EO"},
+        {"", true, "[<EO", "<EO"},
+        {"R>", true, "[<EORR>", "<EOR"},
     };
     for (const auto& c : cases) {
         std::string record(c.record);
-        InsertBeforeEor(record, {"[", "]"}, c.anyCase);
+        EXPECT_EQ(InsertBeforeEor(record, {"[", c.last}, c.anyCase), c.keptApart) << c.record;
         EXPECT_EQ(record, c.expected) << c.record << " any case " << c.anyCase;
     }
 }

@@ -257,6 +257,9 @@ TEST(RewriteRecord, NeverTakesOutTheEndMarker) {
         {"<CALL:1>a<QTH:1>b<EO<COMMENT:0>R><EOR>",
          "<CALL:1>a<EO R><NOTES:2>,b <COMMENT:0><EOR>",
          {{MarkerKeptApartMend("COMMENT")}}},
+        // Found by fuzzing: a last QSO without a marker gets its merged COMMENT in front.
+        {"R><COMMENT:4>x<EO", "<COMMENT:4>x<EO R>", {{std::string(kMergedCommentKeptApartMend)}}},
+        {"R><COMMENT:3>x<E", "<COMMENT:3>x<ER>", {}},
     };
     for (const auto& c : cases) {
         std::string record = c.record;
