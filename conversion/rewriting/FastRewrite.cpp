@@ -104,7 +104,7 @@ template <typename Masks>
 class TRecordScan {
   public:
     TRecordScan(std::string_view bytes, bool inputEnded, TextBuffer& out,
-                FastRewriter::TScratch& scratch, TStopWindow<Masks>& window)
+                FastRewriter::TScratch& scratch, const TStopWindow<Masks>& window)
         : begin_(bytes.data()),
           end_(bytes.data() + bytes.size()),
           inputEnded_(inputEnded),
@@ -525,6 +525,8 @@ class TRecordScan {
     TextCursor out_;
     FastRewriter::TScratch& scratch_;
     const std::size_t outStart_;
+    // A copy of the run's, so that it stays in registers while the output is written; the run
+    // takes it back after the record.
     TStopWindow<Masks> window_;
     const char* copyFrom_;
     std::int64_t breaks_ = 0;
@@ -537,7 +539,8 @@ class TRecordScan {
     std::optional<std::string_view> qth_;
 };
 
-// The scan's output cursor lets go of Out before this returns.
+// Scans one record of a run and hands its window on to the next; the scan's output cursor lets
+// go of Out before this returns.
 template <typename Masks>
 TFastRecord ScanRecord(std::string_view bytes, bool inputEnded, TextBuffer& out,
                        const FastRewriter::TRunComment& comment, FastRewriter::TScratch& scratch,
@@ -577,8 +580,9 @@ TFastRun ScanRecords(std::string_view bytes, bool inputEnded, TextBuffer& out, s
 [[gnu::flatten]] TFastRecord ScanPlain(std::string_view bytes, bool inputEnded, TextBuffer& out,
                                        const FastRewriter::TRunComment& comment,
                                        FastRewriter::TScratch& scratch) {
-    TStopWindow<PlainScanMasks> window(bytes.data());
-    return TRecordScan<PlainScanMasks>(bytes, inputEnded, out, scratch, window).Run(comment);
+    return TRecordScan<PlainScanMasks>(bytes, inputEnded, out, scratch,
+                                       TStopWindow<PlainScanMasks>(bytes.data()))
+        .Run(comment);
 }
 
 [[gnu::flatten]] TFastRun ScanRecordsPlain(std::string_view bytes, bool inputEnded, TextBuffer& out,
@@ -593,8 +597,9 @@ TFastRun ScanRecords(std::string_view bytes, bool inputEnded, TextBuffer& out, s
                                                            TextBuffer& out,
                                                            const FastRewriter::TRunComment& comment,
                                                            FastRewriter::TScratch& scratch) {
-    TStopWindow<Sse2ScanMasks> window(bytes.data());
-    return TRecordScan<Sse2ScanMasks>(bytes, inputEnded, out, scratch, window).Run(comment);
+    return TRecordScan<Sse2ScanMasks>(bytes, inputEnded, out, scratch,
+                                      TStopWindow<Sse2ScanMasks>(bytes.data()))
+        .Run(comment);
 }
 
 [[gnu::target("sse2"), gnu::flatten]] TFastRun ScanRecordsSse2(

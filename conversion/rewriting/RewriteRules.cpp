@@ -132,9 +132,9 @@ std::optional<std::size_t> PointOfLongNumber(std::string_view number) {
     return hasDigit ? std::optional(point) : std::nullopt;
 }
 
-// The frequency of Number, whose "." stands at Point (its size for none), with the megahertz
-// read: the digits before the ".", "0" when there are none. Its kilohertz are the first three
-// digits after the ".", a "0" for each that is missing; the callers read those.
+// The megahertz of Number, whose "." stands at Point (its size for none): the digits before the
+// ".", "0" when there are none. The kilohertz start as "000"; the caller puts in the first three
+// digits after the ".".
 TFrequency FrequencyAt(std::string_view number, std::size_t point) {
     return {point == 0 ? std::string_view("0") : std::string_view(number.data(), point),
             {'0', '0', '0'}};
