@@ -41,6 +41,8 @@ log_of() { # log_of NAME MEGABYTES: makes a log once
     case $1 in
       mixw) "$bin/generate-log" "$2" "$log" ;;
       oneline) log_of mixw "$2" >/dev/null && tr -d '\r\n' <"mixw-$2.adi" >"$log" ;;
+      # A "<" that starts no tag sends each QSO the step-by-step way.
+      stray) log_of mixw "$2" >/dev/null && sed 's/^<CALL/< <CALL/' "mixw-$2.adi" >"$log" ;;
       *) "$bin/hostile-log" "$1" "$2" "$log" ;;
     esac
   fi
@@ -65,6 +67,8 @@ row "corvane-convert -c contest, 10 MB on one line" \
 
 echo
 echo "Broken sources (ratio: per byte, against the 10 MB log's $plain)"
+stray=$(per_byte "$(log_of stray 10)" "${convert[@]}" LOG)
+row "a stray \"<\" in front of every QSO, 10 MB" "$stray" "$(ratio "$stray" "$plain")"
 comments=$(per_byte "$(log_of comments 100)" "${convert[@]}" LOG)
 row "one record of a million COMMENT fields, 100 MB" "$comments" "$(ratio "$comments" "$plain")"
 split=()

@@ -146,4 +146,15 @@ inline bool IsEndOfRecordAt(std::string_view text, std::size_t at) {
                       [](char capital, char c) { return capital == UpperAscii(c); });
 }
 
+// The first end marker in Text that starts at From or after it and before End, or npos. Any
+// other "<" there is text: the search goes from one "<" to the next.
+inline std::size_t FindEndOfRecordBefore(std::string_view text, std::size_t from, std::size_t end) {
+    for (std::size_t open = text.find('<', from); open < end; open = text.find('<', open + 1)) {
+        if (IsEndOfRecordAt(text, open)) {
+            return open;
+        }
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace corvane

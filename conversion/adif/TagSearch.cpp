@@ -132,6 +132,10 @@ bool SkipToLetterAndAnchorFast(const char*& at, const char* last, std::size_t an
     return SkipToLetterAndAnchor(at, last, anchorOffset, pair);
 }
 
+// Fewer places than this are looked at one by one: a block search or a library call costs more
+// to set up, as where a field's value is looked at for a marker.
+constexpr std::ptrdiff_t kFewPlaces = 24;
+
 // Whether Tag (in capitals) stands at At, letters compared in any case.
 bool TagStandsAt(const char* at, std::string_view tag) {
     for (std::size_t i = 0; i < tag.size(); ++i) {
@@ -168,13 +172,13 @@ std::size_t FindTagFrom(std::string_view text, std::string_view tag, std::size_t
     const char* const last = begin + (text.size() - tag.size());
     const auto found = [begin](const char* at) { return static_cast<std::size_t>(at - begin); };
 
+    const char* at = begin + from;
     // Candidates are the places of the tag's first letter with the next character that has no
     // case at its distance (the "C" and ":" of "<COMMENT:", the "E" and ">" of "<EOR>"), looked
     // for many places at a time; a "<" alone would stop the search at every field.
-    const char* at = begin + from;
     const std::size_t letter = CasedPlace(tag);
     const std::size_t pairAnchor = CaselessPlace(tag, letter);
-    if (pairAnchor < tag.size()) {
+    if (pairAnchor < tag.size() && last - at >= kFewPlaces) {
         const TLetterAndAnchor pair{static_cast<unsigned char>(LowerAscii(tag[letter])),
                                     tag[pairAnchor]};
         const char* letterAt = at + letter;
@@ -192,6 +196,14 @@ std::size_t FindTagFrom(std::string_view text, std::string_view tag, std::size_t
     if (anchor == tag.size()) {
         for (; at <= last; ++at) {
             if (TagStandsAt(at, tag)) {
+                return found(at);
+            }
+        }
+        return std::string_view::npos;
+    }
+    if (last - at < kFewPlaces) {
+        for (; at <= last; ++at) {
+            if (at[anchor] == tag[anchor] && TagStandsAt(at, tag)) {
                 return found(at);
             }
         }

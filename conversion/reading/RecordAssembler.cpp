@@ -48,17 +48,6 @@ std::size_t MarkerBegunAtEnd(std::string_view text) {
     return 0;
 }
 
-// The first "<" in Line from From up to ValueEnd that starts an end marker, or kNone; any other
-// "<" there lies inside a value.
-std::size_t FindMarkerInValue(std::string_view line, std::size_t from, std::size_t valueEnd) {
-    for (std::size_t open = from; open < valueEnd; open = line.find('<', open + 1)) {
-        if (IsEndOfRecordAt(line, open)) {
-            return open;
-        }
-    }
-    return kNone;
-}
-
 }  // namespace
 
 std::size_t RecordAssembler::AddLine(std::string_view line, LineBreak lineBreak,
@@ -81,6 +70,9 @@ std::size_t RecordAssembler::AddLine(std::string_view line, LineBreak lineBreak,
             return EndRecord(line, record_.size() - begun, missing);
         }
     }
+    // The walk below is the one that the value cut's search makes, when it sees all of the
+    // record.
+    const bool wholeRecordOnLine = record_.empty();
     std::size_t i = 0;
     std::size_t open = FindNearby(line, i, '<');  // the first "<" at or after i
     // Passes over a value to ValueEnd, with Open the first "<" at or after its start; gives the
@@ -90,7 +82,8 @@ std::size_t RecordAssembler::AddLine(std::string_view line, LineBreak lineBreak,
         if (open >= valueEnd) {
             return kNone;
         }
-        const std::size_t marker = FindMarkerInValue(line, open, valueEnd);
+        // Any "<" in the value other than a marker's is the value's.
+        const std::size_t marker = FindEndOfRecordBefore(line, open, valueEnd);
         open = FindNearby(line, i, '<');
         return marker;
     };
@@ -119,13 +112,12 @@ std::size_t RecordAssembler::AddLine(std::string_view line, LineBreak lineBreak,
             continue;
         }
         if (IsEndOfRecordAt(line, i)) {
-            marker = i;
-            break;
+            return EndRecord(line, record_.size() + i, i + kEndOfRecord.size(),
+                             wholeRecordOnLine ? TValueCutCheck::NoneCut : TValueCutCheck::Search);
         }
         open = FindNearby(line, ++i, '<');
     }
     if (marker != kNone) {
-        valueOwed_ = 0;
         return EndRecord(line, record_.size() + marker, marker + kEndOfRecord.size());
     }
     record_.append(line);
@@ -153,13 +145,15 @@ void RecordAssembler::Finish() {
 }
 
 std::size_t RecordAssembler::EndRecord(std::string_view line, std::size_t markerOffset,
-                                       std::size_t markerEnd) {
+                                       std::size_t markerEnd, TValueCutCheck check) {
     const std::size_t recordEnd = IsBlankFrom(line, markerEnd) ? line.size() : markerEnd;
     record_.append(line.data(), recordEnd);
     // A marker may cut the value of a field, also of one whose tag lines cut in two: the value
     // is mended before any rewriting reads it.
-    if (const auto cut = CutValueAtMarker(record_, markerOffset)) {
-        onMend_(recordLine_, LengthCutMend(cut->Field, cut->Claimed, cut->Written));
+    if (check == TValueCutCheck::Search) {
+        if (const auto cut = CutValueAtMarker(record_, markerOffset)) {
+            onMend_(recordLine_, LengthCutMend(cut->Field, cut->Claimed, cut->Written));
+        }
     }
     onRecord_({record_, recordLine_});
     StartRecord();

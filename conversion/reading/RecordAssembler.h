@@ -41,10 +41,19 @@ class RecordAssembler {
     void Finish();
 
   private:
+    // How the value that a marker may cut is known.
+    enum class TValueCutCheck {
+        // The record's text is looked at from its start.
+        Search,
+        // The whole record is on this line and its walk met the marker between fields: every
+        // value ends before it, as the search would find.
+        NoneCut,
+    };
     // Ends the record at its marker, which starts at MarkerOffset in the record and ends at
     // MarkerEnd in Line, all of whose text before it is not in the record yet. Gives where the
     // next record starts in Line.
-    std::size_t EndRecord(std::string_view line, std::size_t markerOffset, std::size_t markerEnd);
+    std::size_t EndRecord(std::string_view line, std::size_t markerOffset, std::size_t markerEnd,
+                          TValueCutCheck check = TValueCutCheck::Search);
     void StartRecord();
 
     RecordHandler onRecord_;

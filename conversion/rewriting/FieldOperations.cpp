@@ -16,10 +16,7 @@ namespace corvane {
 
 namespace {
 
-bool IsPlainDigits(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
+constexpr std::size_t kDigitsThatFit = 9;
 
 // Where the value of a field lies: from its start, as many characters as its length says, but
 // never past the record's end nor into the first end marker after its tag, so that no field
@@ -34,10 +31,9 @@ TValueSpan ValueSpanOf(std::string_view record, std::size_t tagIndex, const TFie
     const auto begin = static_cast<std::size_t>(length.ValueStart - 1);
     const std::size_t end =
         begin + std::min(static_cast<std::size_t>(length.Length), record.size() - begin);
-    // Only a marker that starts before the value's end is in the way: the search goes no
-    // further, so taking many fields stays linear.
-    const std::size_t searched = std::min(record.size(), end + kEndOfRecord.size() - 1);
-    const std::size_t marker = FindTagFrom(record.substr(0, searched), kEndOfRecord, tagIndex);
+    // Only a marker that starts before the value's end is in the way: the search goes from one
+    // "<" to the next and no further, so taking many fields stays linear.
+    const std::size_t marker = FindEndOfRecordBefore(record, tagIndex, end);
     const std::size_t limit = std::min(marker, end);
     return {std::min(begin, limit), limit};
 }
@@ -63,7 +59,7 @@ std::optional<TLocatedField> LocateField(std::string_view record, std::string_vi
 // second end there.
 bool JoinsAMarker(std::string_view text, std::size_t seam) {
     for (std::size_t start = seam > 4 ? seam - 4 : 0; start < seam; ++start) {
-        if (IsEndOfRecordAt(text, start)) {
+        if (text[start] == '<' && IsEndOfRecordAt(text, start)) {
             return true;
         }
     }
@@ -84,16 +80,25 @@ bool SeparateJoinedMarker(std::string& record, std::size_t seam) {
 TFieldLength ReadFieldLength(std::string_view record, TextPosition tagPosition,
                              std::ptrdiff_t tagLength) {
     const auto lengthStart = static_cast<std::size_t>(tagPosition - 1 + tagLength);
-    // A length is a few digits: a plain walk finds its end sooner than a search call would.
+    // A length is a few digits: a plain walk finds its end sooner than a search call would,
+    // and reads them on the way.
     std::size_t lengthEnd = std::min(lengthStart, record.size());
+    bool plainDigits = true;
+    std::uint64_t value = 0;
     while (lengthEnd < record.size() && record[lengthEnd] != ':' && record[lengthEnd] != '>') {
+        const unsigned digit = static_cast<unsigned char>(record[lengthEnd]) - unsigned{'0'};
+        plainDigits = plainDigits && digit <= 9;
+        value = value * 10 + digit;
         ++lengthEnd;
     }
     const std::string_view lengthText = record.substr(lengthStart, lengthEnd - lengthStart);
-    if (!IsPlainDigits(lengthText)) {
+    if (lengthText.empty() || !plainDigits) {
         throw NotAValidInteger(lengthText);
     }
-    const std::int32_t length = TextToInt(lengthText);
+    // Nine digits always fit; more may not, and the general reading tells.
+    const std::int32_t length = lengthText.size() <= kDigitsThatFit
+                                    ? static_cast<std::int32_t>(value)
+                                    : TextToInt(lengthText);
 
     const auto closingBracket = lengthEnd < record.size() && record[lengthEnd] == '>'
                                     ? lengthEnd
@@ -161,8 +166,9 @@ struct TGapRecord {
             }
             return true;
         };
+        // Most places hold no first character of the tag: one compare passes them.
         std::size_t start = seamStart;
-        while (start < Kept && !tagAt(start)) {
+        while (start < Kept && (UpperAscii(Text[start]) != tag.front() || !tagAt(start))) {
             ++start;
         }
         if (start == Kept) {

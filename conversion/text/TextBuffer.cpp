@@ -7,8 +7,16 @@
 
 namespace corvane {
 
+namespace {
+
+// Room for a field or two at once: a buffer that starts at the size of its first piece and
+// doubles would be moved again and again while a short text is written.
+constexpr std::size_t kLeastCapacity = 256;
+
+}  // namespace
+
 void TextBuffer::Grow(std::size_t count) {
-    const std::size_t capacity = std::max(2 * capacity_, size_ + count);
+    const std::size_t capacity = std::max({2 * capacity_, size_ + count, kLeastCapacity});
     // A large buffer is moved by mapping its pages anew where the platform can, rather than
     // copied into fresh memory: a huge record's text is not written out once more.
     auto* const data = static_cast<char*>(std::realloc(data_.get(), capacity));

@@ -21,6 +21,8 @@ TEST(ReadFieldLength, ReadsTheDigitsUpToTheNextColonOrBracket) {
         {"<NAME:5:S>Anna ", 5, 11},       // a data type indicator is skipped
         {"<NAME:5:string>Anna ", 5, 16},  // however long
         {"<NAME:007>Bond", 7, 11},
+        {"<NAME:999999999>x", 999999999, 17},    // the most digits read on the way
+        {"<NAME:2147483647>x", 2147483647, 18},  // more, read as a whole
         {"<NAME:0>", 0, 9},
         {"<NAME:4", 4, 8},  // cut off: the value starts past the end
         {"<NAME:4:S", 4, 10},
