@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -141,9 +142,15 @@ inline bool IsEndOfRecordAt(std::string_view text, std::size_t at) {
     if (at > text.size() || text.size() - at < kEndOfRecord.size()) {
         return false;
     }
-    return std::equal(kEndOfRecord.begin(), kEndOfRecord.end(),
-                      text.begin() + static_cast<std::ptrdiff_t>(at),
-                      [](char capital, char c) { return capital == UpperAscii(c); });
+    // After the "<", "EOR>" as one word with the letters' case bit set: only "E" and "e" give
+    // "e", and so on, so the compare is exact. It runs at every "<" of a record read line by line.
+    static_assert(std::endian::native == std::endian::little,
+                  "the first character is the low byte");
+    constexpr std::uint32_t kLetterCaseBits = 0x00'20'20'20;
+    constexpr std::uint32_t kLowerRest = 0x3E'72'6F'65;  // "eor>"
+    std::uint32_t rest = 0;
+    std::memcpy(&rest, text.data() + at + 1, sizeof rest);
+    return text[at] == '<' && (rest | kLetterCaseBits) == kLowerRest;
 }
 
 // The first end marker in Text that starts at From or after it and before End, or npos. Any

@@ -40,5 +40,23 @@ TEST(AdifTagAt, FindsNoTagWhereTheTextIsNone) {
     }
 }
 
+TEST(IsEndOfRecordAt, TakesOnlyTheMarkersLettersInEitherCase) {
+    // Every byte in each place of the marker: only the marker's own character, or for a letter
+    // the same letter in small, leaves a marker.
+    for (std::size_t place = 0; place < kEndOfRecord.size(); ++place) {
+        for (int byte = 0; byte <= 255; ++byte) {
+            std::string text = "x<EOR>";
+            text[1 + place] = static_cast<char>(byte);
+            EXPECT_EQ(IsEndOfRecordAt(text, 1),
+                      UpperAscii(static_cast<char>(byte)) == kEndOfRecord[place])
+                << place << " " << byte;
+        }
+    }
+    EXPECT_TRUE(IsEndOfRecordAt("<eOr>", 0));
+    EXPECT_FALSE(IsEndOfRecordAt("<EOR>", 1));
+    EXPECT_FALSE(IsEndOfRecordAt("x<EOR", 1));  // cut short
+    EXPECT_FALSE(IsEndOfRecordAt("<EOR>", 6));  // past the end
+}
+
 }  // namespace
 }  // namespace corvane
