@@ -14,6 +14,7 @@ namespace corvane {
 namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
+constexpr std::size_t kRoomForAddedFields = 256;
 
 // Whether Text holds only blanks and tabs from From on.
 bool IsBlankFrom(std::string_view text, std::size_t from) {
@@ -147,6 +148,9 @@ void RecordAssembler::Finish() {
 std::size_t RecordAssembler::EndRecord(std::string_view line, std::size_t markerOffset,
                                        std::size_t markerEnd, TValueCutCheck check) {
     const std::size_t recordEnd = IsBlankFrom(line, markerEnd) ? line.size() : markerEnd;
+    // The rewriting puts a few fields in, mostly no longer than those it takes out: with room
+    // for them, a record of many megabytes is not moved into twice its room while it is held.
+    record_.reserve(record_.size() + recordEnd + kRoomForAddedFields);
     record_.append(line.data(), recordEnd);
     // A marker may cut the value of a field, also of one whose tag lines cut in two: the value
     // is mended before any rewriting reads it.

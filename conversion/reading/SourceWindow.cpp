@@ -10,8 +10,15 @@
 namespace corvane {
 
 SourceWindow::SourceWindow(SourceFile& source, std::size_t blockSize)
-    : source_(source), blockSize_(blockSize), buffer_(blockSize + 1 + kPadding, '\0') {
-    buffer_[0] = '<';
+    : source_(source), blockSize_(blockSize), room_(blockSize) {
+    buffer_.Reserve(room_ + 1 + kPadding);
+    MarkEnd();
+}
+
+void SourceWindow::MarkEnd() {
+    char* const end = buffer_.Data() + size_;
+    *end = '<';
+    std::memset(end + 1, 0, kPadding);
 }
 
 bool SourceWindow::ReadMore(std::int64_t keep) {
@@ -20,17 +27,17 @@ bool SourceWindow::ReadMore(std::int64_t keep) {
     }
     const auto dropped = static_cast<std::size_t>(keep - base_);
     if (dropped != 0) {
-        std::memmove(buffer_.data(), buffer_.data() + dropped, size_ - dropped);
+        std::memmove(buffer_.Data(), buffer_.Data() + dropped, size_ - dropped);
         size_ -= dropped;
         base_ = keep;
     }
-    const std::size_t room = buffer_.size() - 1 - kPadding;
     // Half a block at least, so that a record cut by a block's end costs one move, not many.
-    if (room - size_ <= blockSize_ / 2) {
-        buffer_.resize(std::max(2 * room, size_ + blockSize_) + 1 + kPadding, '\0');
+    if (room_ - size_ <= blockSize_ / 2) {
+        room_ = std::max(2 * room_, size_ + blockSize_);
+        buffer_.Reserve(room_ + 1 + kPadding);
     }
-    const std::size_t wanted = std::min(blockSize_, buffer_.size() - 1 - kPadding - size_);
-    char* const fresh = buffer_.data() + size_;
+    const std::size_t wanted = std::min(blockSize_, room_ - size_);
+    char* const fresh = buffer_.Data() + size_;
     std::size_t read = source_.Read(fresh, wanted);
     if (const auto* mark = static_cast<const char*>(std::memchr(fresh, kEndOfFileMark, read))) {
         read = static_cast<std::size_t>(mark - fresh);
@@ -39,9 +46,9 @@ bool SourceWindow::ReadMore(std::int64_t keep) {
     ended_ = ended_ || read == 0;
     size_ += read;
     if (read != 0) {
-        lastByte_ = buffer_[size_ - 1];
+        lastByte_ = buffer_.Data()[size_ - 1];
     }
-    buffer_[size_] = '<';
+    MarkEnd();
     return true;
 }
 
@@ -51,7 +58,7 @@ void SourceWindow::Rewind() {
     size_ = 0;
     ended_ = false;
     lastByte_ = 0;
-    buffer_[0] = '<';
+    MarkEnd();
 }
 
 }  // namespace corvane

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "platform/Files.h"
+#include "text/TextBuffer.h"
 
 namespace corvane {
 
@@ -24,7 +24,7 @@ class SourceWindow {
     // the last ReadMore. A "<" follows them, then kPadding readable bytes.
     std::string_view From(std::int64_t offset) const {
         const auto start = static_cast<std::size_t>(offset - base_);
-        return {buffer_.data() + start, size_ - start};
+        return {buffer_.Data() + start, size_ - start};
     }
     // The offset of the first byte held, and after the last.
     std::int64_t Begin() const { return base_; }
@@ -41,11 +41,18 @@ class SourceWindow {
     void Rewind();
 
   private:
+    // Puts the "<" and the padding after the bytes held.
+    void MarkEnd();
+
     SourceFile& source_;
     std::size_t blockSize_;
-    std::vector<char> buffer_;  // the bytes held, the "<" and the padding
-    std::int64_t base_ = 0;     // the offset of the first byte held
-    std::size_t size_ = 0;      // of the bytes held
+    // The bytes held, the "<" and the padding. It grows through realloc, which moves a large
+    // block by mapping its pages anew: a record of many megabytes is not held twice meanwhile,
+    // and the room not read into yet takes no memory.
+    TextBuffer buffer_;
+    std::size_t room_;       // for bytes in the buffer, besides the "<" and the padding
+    std::int64_t base_ = 0;  // the offset of the first byte held
+    std::size_t size_ = 0;   // of the bytes held
     bool ended_ = false;
     char lastByte_ = 0;
 };

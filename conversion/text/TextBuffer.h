@@ -93,6 +93,7 @@ class TextBuffer {
     std::string_view View() const { return {data_.get(), size_}; }
     // The text, to change in place.
     char* Data() { return data_.get(); }
+    const char* Data() const { return data_.get(); }
     std::size_t Size() const { return size_; }
     // Keeps the first Size characters; Size is at most Size().
     void CutTo(std::size_t size) { size_ = size; }
