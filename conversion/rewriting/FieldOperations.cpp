@@ -59,7 +59,9 @@ std::optional<TLocatedField> LocateField(std::string_view record, std::string_vi
 // second end there.
 bool JoinsAMarker(std::string_view text, std::size_t seam) {
     for (std::size_t start = seam > 4 ? seam - 4 : 0; start < seam; ++start) {
-        if (IsEndOfRecordAt(text, start)) {
+        // The "<" first: most seams have none near, and the marker's own test checks its
+        // bounds before it looks at the "<".
+        if (text[start] == '<' && IsEndOfRecordAt(text, start)) {
             return true;
         }
     }
