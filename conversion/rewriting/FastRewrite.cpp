@@ -86,6 +86,13 @@ inline bool IsBlankAndOpen(const char* at) {
     return two == (' ' | '<' << 8);
 }
 
+// Whether the bytes at At start with Start: four bytes from At must be readable.
+inline bool StartsWith(const char* at, std::uint32_t start, std::uint32_t startBytes) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    return (word & startBytes) == start;
+}
+
 inline bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
@@ -117,7 +124,12 @@ class TRecordScan {
     TFastRecord Run(const FastRewriter::TRunComment& comment) {
         scratch_.Comments.clear();
         const char* at = begin_;
-        if (!PassGap(at)) {
+        // Mostly the record follows the one before on the next line.
+        if (StartsWith(at, WordOf("\r\n<\0"), 0xFF'FFFF)) {
+            at += 2;
+            copyFrom_ = at;
+            ++breaks_;
+        } else if (!PassGap(at)) {
             return Stopped();
         }
         if (at == end_) {
@@ -294,6 +306,20 @@ class TRecordScan {
                 }
                 const std::uint64_t rest = stops >> (length + 2);
                 colon = rest != 0 ? at + 1 + std::countr_zero(rest) : FindStop(window_.End());
+                return true;
+            }
+            // Else mostly a value with nothing to note at the end of a line: its blank is kept,
+            // the CR LF dropped.
+            if ((stops & ((std::uint64_t{1} << length) - 1)) == 0 &&
+                StartsWith(tag.ValueEnd, WordOf(" \r\n<"), 0xFFFF'FFFF)) {
+                CopyUpTo(tag.ValueEnd + 1);
+                at = tag.ValueEnd + 3;
+                copyFrom_ = at;
+                ++breaks_;
+                if (at == end_) {
+                    return StopAtEnd();
+                }
+                colon = FindStop(at + 1);
                 return true;
             }
         }

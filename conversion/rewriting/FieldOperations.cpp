@@ -18,6 +18,16 @@ namespace {
 
 constexpr std::size_t kDigitsThatFit = 9;
 
+// "00" to "99": a length of two digits is written as one pair.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
 // Where the value of a field lies: from its start, as many characters as its length says, but
 // never past the record's end nor into the first end marker after its tag, so that no field
 // read or taken out reaches into the marker, whatever its length or a lost ">" claims.
@@ -300,9 +310,11 @@ void AppendTag(TextCursor& out, std::string_view tag, std::size_t length) {
         text_buffer_detail::CopyText(at, tag);
         at += tag.size();
         if (twoDigits) {
-            *at++ = static_cast<char>('0' + length / 10);
+            std::memcpy(at, &kDigitPairs[2 * length], 2);
+            at += 2;
+        } else {
+            *at++ = static_cast<char>('0' + length);
         }
-        *at++ = static_cast<char>('0' + length % 10);
         *at = '>';
         return;
     }

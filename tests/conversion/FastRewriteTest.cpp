@@ -146,7 +146,7 @@ TEST(FastRewriter, TakesWellFormedRecordsAsAssemblyAndTheStepByStepRuleWould) {
 // The stops of sixty-four places are looked at once for several fields: a value, what follows it
 // and the next tag's name may lie in the places looked at, reach past them, or fill them exactly.
 TEST(FastRewriter, PassesValuesThatEndAnywhereAroundThePlacesLookedAt) {
-    const std::string gaps[] = {" ", "", "  ", "\r\n", " \n\t"};
+    const std::string gaps[] = {" ", "", "  ", "\r\n", " \r\n", " \n\t"};
     const std::string valueEnds[] = {"x", ":", "\r", "<"};
     for (const TScanWidth width : {TScanWidth::Avx2, TScanWidth::Plain}) {
         LimitScanWidth(width);
@@ -210,6 +210,7 @@ TEST(FastRewriter, AsksForMoreBytesWhereverABlockEndsInTheRecord) {
         "\r\n\r\n  <QSO_DATE:8>20070115<NOTES:3>a\rb<eor> \t\r<A:1>x",
         "<A:1>x<EOR>  <B:1>y<EOR>",
         "<APP_LOGGER_EXCHANGE_NO:1>x<COMMENT:20>twenty characters !!<EOR>\n",
+        "\r\n<CALL:4>DL1A \r\n<NAME:4>Anna \r\n<COMMENT:2>hi <EOR>\r\n<A:1>x",
     };
     for (const std::string& source : sources) {
         for (const TRewriteOptions& options : {Options("dx"), Options("", true)}) {
