@@ -392,8 +392,8 @@ class TRecordScan {
                 break;
             case TFieldKind::Other:
                 // Its name may end in "BAND" (only another field's does): "BAND:" with its ":".
-                bandText_ = bandText_ || (tag.Name.size() >= 4 &&
-                                          FollowsWord(tag.Name.data() + tag.Name.size(), kBand));
+                bandText_ |=
+                    tag.Name.size() >= 4 && FollowsWord(tag.Name.data() + tag.Name.size(), kBand);
                 break;
         }
     }
@@ -525,24 +525,24 @@ class TRecordScan {
             }
             return;
         }
-        scratch_.Joined.Clear();
-        TextCursor joined(scratch_.Joined);
+        const std::size_t opening = out_.Size();
+        out_ += kMergedCommentOpening;
         const auto joinStepTwo = [&] {
-            joined += ' ';
-            stepTwo.AppendTo(joined, comment);
+            out_ += ' ';
+            stepTwo.AppendTo(out_, comment);
         };
         const bool addsStepTwo = stepTwo.Adds(comment);
         if (addsStepTwo && stepTwo.InFront) {
             joinStepTwo();
         }
         for (const std::string_view value : scratch_.Comments) {
-            joined += ' ';
-            joined += value;
+            out_ += ' ';
+            out_ += value;
         }
         if (addsStepTwo && !stepTwo.InFront) {
             joinStepTwo();
         }
-        AppendMergedCommentField(out_, joined);
+        CloseMergedCommentField(out_, opening);
     }
 
     const char* const begin_;

@@ -71,7 +71,6 @@ class FastRewriter {
     // only while records grow.
     struct TScratch {
         std::vector<std::string_view> Comments;
-        TextBuffer Joined;
     };
 
   private:

@@ -310,7 +310,7 @@ void AppendTag(TextCursor& out, std::string_view tag, std::size_t length) {
         text_buffer_detail::CopyText(at, tag);
         at += tag.size();
         if (twoDigits) {
-            std::memcpy(at, &kDigitPairs[2 * length], 2);
+            WriteTwoDigits(at, length);
             at += 2;
         } else {
             *at++ = static_cast<char>('0' + length);
@@ -323,6 +323,10 @@ void AppendTag(TextCursor& out, std::string_view tag, std::size_t length) {
     char* const end = std::to_chars(lengthText.begin(), lengthText.end() - 1, length).ptr;
     *end = '>';
     out += std::string_view(lengthText.begin(), end + 1);
+}
+
+void WriteTwoDigits(char* at, std::size_t length) {
+    std::memcpy(at, &kDigitPairs[2 * length], 2);
 }
 
 bool InsertBeforeEor(std::string& record, std::initializer_list<std::string_view> pieces,

@@ -48,6 +48,8 @@ std::string ComposeField(std::string_view tag, std::string_view value);
 void AppendField(TextCursor& out, std::string_view tag, std::string_view value);
 // Appends Tag, Length and ">": the start of a field whose value of Length characters follows.
 void AppendTag(TextCursor& out, std::string_view tag, std::size_t length);
+// Writes Length, 10 to 99, as its two digits at At.
+void WriteTwoDigits(char* at, std::size_t length);
 
 // Puts Pieces, one after another, right in front of the first "<EOR>" (in any case when AnyCase
 // is set), or at the very front when there is none. Where the end of the pieces and the text

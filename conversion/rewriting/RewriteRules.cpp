@@ -342,8 +342,19 @@ std::string_view MergedCommentValue(TextCursor& joined) {
     return joined.View().substr(1);
 }
 
-void AppendMergedCommentField(TextCursor& out, TextCursor& joined) {
-    AppendField(out, "<COMMENT:", MergedCommentValue(joined));
+void CloseMergedCommentField(TextCursor& out, std::size_t opening) {
+    const std::size_t blank = opening + kMergedCommentOpening.size();
+    ShrinkBlankRuns(out, blank + 1);
+    const std::size_t length = out.Size() - blank - 1;
+    if (length >= 10 && length < 100) {
+        WriteTwoDigits(out.Data() + blank - 2, length);
+        out.Data()[blank] = '>';
+        return;
+    }
+    // A length of another number of digits: the field is written anew.
+    const std::string value(out.View().substr(blank + 1));
+    out.CutTo(opening);
+    AppendField(out, "<COMMENT:", value);
 }
 
 }  // namespace corvane

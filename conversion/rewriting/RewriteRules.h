@@ -38,7 +38,10 @@ void AppendNotesField(TextCursor& out, std::optional<std::string_view> name,
                       std::optional<std::string_view> qth);
 // The merged COMMENT field's value; Joined holds the values as " value" each and is used up.
 std::string_view MergedCommentValue(TextCursor& joined);
-// Appends the merged COMMENT field; Joined as for MergedCommentValue.
-void AppendMergedCommentField(TextCursor& out, TextCursor& joined);
+// The merged COMMENT field written in place, opened with this: two places for the length.
+inline constexpr std::string_view kMergedCommentOpening = "<COMMENT:00";
+// Ends the merged COMMENT field that Out holds from Opening on: the opening, then the values as
+// " value" each, the first blank where the tag's ">" goes.
+void CloseMergedCommentField(TextCursor& out, std::size_t opening);
 
 }  // namespace corvane
