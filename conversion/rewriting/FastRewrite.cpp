@@ -86,11 +86,16 @@ inline bool IsBlankAndOpen(const char* at) {
     return two == (' ' | '<' << 8);
 }
 
-// Whether the bytes at At start with Start: four bytes from At must be readable.
-inline bool StartsWith(const char* at, std::uint32_t start, std::uint32_t startBytes) {
+// The four bytes from At as one word; they must be readable.
+inline std::uint32_t WordAt(const char* at) {
     std::uint32_t word = 0;
     std::memcpy(&word, at, sizeof word);
-    return (word & startBytes) == start;
+    return word;
+}
+
+// Whether the bytes at At start with Start: four bytes from At must be readable.
+inline bool StartsWith(const char* at, std::uint32_t start, std::uint32_t startBytes) {
+    return (WordAt(at) & startBytes) == start;
 }
 
 inline bool IsBlank(char c) {
@@ -226,25 +231,21 @@ class TRecordScan {
 
     TTagRead ReadTag(const char* at, const char* colon, TTag& tag) {
         const char* const name = at + 1;
-        if (*colon != ':' || colon == name) {
-            // The marker's name is the only one that a ">" ends.
-            if (*colon == '>' && colon == name + 3 && IsMarkerAt(at)) {
+        // Most tags have a name, then ":", one or two digits and ">", read here at once.
+        const std::uint32_t after = WordAt(colon);
+        const unsigned first = DigitValue(colon[1]);
+        std::uint64_t length = first;
+        const char* gt = colon + 2;
+        if ((after & 0xFF'00FF) != (':' | '>' << 16) || first > 9 || colon == name) {
+            if ((after & 0xFF00'00FF) == (':' | '>' << 24) && first <= 9 &&
+                DigitValue(colon[2]) <= 9 && colon != name) {
+                length = first * 10 + DigitValue(colon[2]);
+                gt = colon + 3;
+            } else if (!ReadOtherTag(at, colon, gt, length)) {
+                return TTagRead::Stop;
+            } else if (gt == nullptr) {
                 return TTagRead::Marker;
             }
-            colon == end_ ? StopAtEnd() : Stop(TOutcome::NotTaken);
-            return TTagRead::Stop;
-        }
-        // Most lengths have one or two digits and no data type: those are read at once.
-        const char* gt = colon + 1;
-        const unsigned first = DigitValue(gt[0]);
-        std::uint64_t length = first;
-        if (first <= 9 && gt[1] == '>') {
-            gt += 1;
-        } else if (first <= 9 && DigitValue(gt[1]) <= 9 && gt[2] == '>') {
-            length = first * 10 + DigitValue(gt[1]);
-            gt += 2;
-        } else if (!ReadLengthAndType(gt, length)) {
-            return TTagRead::Stop;
         }
         tag.Begin = at;
         tag.Name = std::string_view(name, static_cast<std::size_t>(colon - name));
@@ -257,6 +258,22 @@ class TRecordScan {
         }
         tag.ValueEnd = tag.ValueBegin + length;
         return TTagRead::Field;
+    }
+
+    // Reads a tag that is not one of the most: the marker (Gt then null), a length of more digits
+    // or a data type; false where the scan cannot go on.
+    bool ReadOtherTag(const char* at, const char* colon, const char*& gt, std::uint64_t& length) {
+        const char* const name = at + 1;
+        if (*colon != ':' || colon == name) {
+            // The marker's name is the only one that a ">" ends.
+            if (*colon == '>' && colon == name + 3 && IsMarkerAt(at)) {
+                gt = nullptr;
+                return true;
+            }
+            return colon == end_ ? StopAtEnd() : Stop(TOutcome::NotTaken);
+        }
+        gt = colon + 1;
+        return ReadLengthAndType(gt, length);
     }
 
     // Reads the digits from At and a data type after them, if any: At ends at the tag's ">".
@@ -290,37 +307,38 @@ class TRecordScan {
 
     // Passes the value and the blanks and breaks after it: At ends at the next "<", Colon at the
     // first stop after that. Mostly the stops already looked at show a value with nothing to
-    // note, one blank, the "<" and the end of the name after it.
+    // note, then one blank and the "<" with the end of the name after it, or a blank and a line
+    // break between fields.
     bool PassValueAndGap(const TTag& tag, const char*& at, const char*& colon) {
         const auto length = static_cast<std::size_t>(tag.ValueEnd - tag.ValueBegin);
         if (length < kShortValue) {
             // A value that End cuts holds End's "<", or ends right before it.
             const std::uint64_t stops = window_.From(tag.ValueBegin, length + 2);
-            // Of the value and the two places after it, only the last is a stop, shifted to the
-            // top bit: " <".
-            if (stops << (kScanWindow - 2 - length) == std::uint64_t{1} << 63 &&
-                IsBlankAndOpen(tag.ValueEnd)) {
-                at = tag.ValueEnd + 1;
-                if (at == end_) {
-                    return StopAtEnd();
+            // The first stop after the value's start stands in the second place after it (the
+            // top bit, set so that the count has a bit to stop at, lies farther).
+            if (std::countr_zero(stops | std::uint64_t{1} << 63) == static_cast<int>(length) + 1) {
+                if (IsBlankAndOpen(tag.ValueEnd)) {
+                    at = tag.ValueEnd + 1;
+                    if (at == end_) {
+                        return StopAtEnd();
+                    }
+                    const std::uint64_t rest = stops & (stops - 1);
+                    colon = rest != 0 ? tag.ValueBegin + std::countr_zero(rest)
+                                      : FindStop(window_.End());
+                    return true;
                 }
-                const std::uint64_t rest = stops >> (length + 2);
-                colon = rest != 0 ? at + 1 + std::countr_zero(rest) : FindStop(window_.End());
-                return true;
-            }
-            // Else mostly a value with nothing to note at the end of a line: its blank is kept,
-            // the CR LF dropped.
-            if ((stops & ((std::uint64_t{1} << length) - 1)) == 0 &&
-                StartsWith(tag.ValueEnd, WordOf(" \r\n<"), 0xFFFF'FFFF)) {
-                CopyUpTo(tag.ValueEnd + 1);
-                at = tag.ValueEnd + 3;
-                copyFrom_ = at;
-                ++breaks_;
-                if (at == end_) {
-                    return StopAtEnd();
+                // Its blank is kept, the CR LF dropped.
+                if (StartsWith(tag.ValueEnd, WordOf(" \r\n<"), 0xFFFF'FFFF)) {
+                    CopyUpTo(tag.ValueEnd + 1);
+                    at = tag.ValueEnd + 3;
+                    copyFrom_ = at;
+                    ++breaks_;
+                    if (at == end_) {
+                        return StopAtEnd();
+                    }
+                    colon = FindStop(at + 1);
+                    return true;
                 }
-                colon = FindStop(at + 1);
-                return true;
             }
         }
         // The value with the place after it, where the next "<" is looked for.
