@@ -97,8 +97,11 @@ TFirstRecord ScannedWith(corvane::TScanWidth width, std::string_view bytes, bool
 void CheckFastScan(std::string_view bytes, const corvane::TRewriteOptions& options,
                    std::size_t blockEnd) {
     const TFirstRecord whole = ScannedWith(corvane::TScanWidth::Avx2, bytes, true, options);
-    if (ScannedWith(corvane::TScanWidth::Plain, bytes, true, options) != whole) {
-        std::abort();
+    for (const corvane::TScanWidth width :
+         {corvane::TScanWidth::Sse2, corvane::TScanWidth::Plain}) {
+        if (ScannedWith(width, bytes, true, options) != whole) {
+            std::abort();
+        }
     }
     if (whole.Outcome == TOutcome::NotTaken) {
         return;

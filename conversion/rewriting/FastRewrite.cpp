@@ -651,7 +651,33 @@ TFastRun ScanRecords(std::string_view bytes, bool inputEnded, TextBuffer& out, s
     const FastRewriter::TRunComment& comment, FastRewriter::TScratch& scratch) {
     return ScanRecords<Sse2ScanMasks>(bytes, inputEnded, out, outLimit, comment, scratch);
 }
+
+// With AVX2 the bit instructions that came with it build the scan's own steps in fewer
+// instructions: shifts by a count in any register, a word's lowest bit cleared in one.
+[[gnu::target("avx2,bmi,bmi2"), gnu::flatten]] TFastRecord ScanAvx2(
+    std::string_view bytes, bool inputEnded, TextBuffer& out,
+    const FastRewriter::TRunComment& comment, FastRewriter::TScratch& scratch) {
+    return TRecordScan<Avx2ScanMasks>(bytes, inputEnded, out, scratch,
+                                      TStopWindow<Avx2ScanMasks>(bytes.data()))
+        .Run(comment);
+}
+
+[[gnu::target("avx2,bmi,bmi2"), gnu::flatten]] TFastRun ScanRecordsAvx2(
+    std::string_view bytes, bool inputEnded, TextBuffer& out, std::size_t outLimit,
+    const FastRewriter::TRunComment& comment, FastRewriter::TScratch& scratch) {
+    return ScanRecords<Avx2ScanMasks>(bytes, inputEnded, out, outLimit, comment, scratch);
+}
 #endif
+
+// The scan that this processor runs.
+TScanWidth RecordScanWidth() {
+#if defined(CORVANE_HAS_X86_SCANS)
+    if (ScanWidth() == TScanWidth::Avx2 && !HasBitInstructions()) {
+        return TScanWidth::Sse2;
+    }
+#endif
+    return ScanWidth();
+}
 
 // The merged COMMENT value of Text alone, as the merge gives it after a " ".
 std::string MergedAlone(std::string_view text) {
@@ -679,15 +705,20 @@ FastRewriter::FastRewriter(const TRewriteOptions& options)
       // A "<" in the comment for all QSOs is a field that the later steps would find in the
       // frequency step's field: only the step-by-step rule reads that right.
       takesRecords_(options.CommentText.find('<') == std::string::npos),
-      sse2_(ScanWidth() != TScanWidth::Plain) {}
+      width_(RecordScanWidth()) {}
 
 TFastRecord FastRewriter::Rewrite(std::string_view bytes, bool inputEnded, TextBuffer& out) {
     if (!takesRecords_) {
         return {TOutcome::NotTaken, 0, 0};
     }
 #if defined(CORVANE_HAS_X86_SCANS)
-    if (sse2_) {
-        return ScanSse2(bytes, inputEnded, out, comment_, scratch_);
+    switch (width_) {
+        case TScanWidth::Avx2:
+            return ScanAvx2(bytes, inputEnded, out, comment_, scratch_);
+        case TScanWidth::Sse2:
+            return ScanSse2(bytes, inputEnded, out, comment_, scratch_);
+        case TScanWidth::Plain:
+            break;
     }
 #endif
     return ScanPlain(bytes, inputEnded, out, comment_, scratch_);
@@ -699,8 +730,13 @@ TFastRun FastRewriter::RewriteRecords(std::string_view bytes, bool inputEnded, T
         return {TOutcome::NotTaken, 0, 0, 0};
     }
 #if defined(CORVANE_HAS_X86_SCANS)
-    if (sse2_) {
-        return ScanRecordsSse2(bytes, inputEnded, out, outLimit, comment_, scratch_);
+    switch (width_) {
+        case TScanWidth::Avx2:
+            return ScanRecordsAvx2(bytes, inputEnded, out, outLimit, comment_, scratch_);
+        case TScanWidth::Sse2:
+            return ScanRecordsSse2(bytes, inputEnded, out, outLimit, comment_, scratch_);
+        case TScanWidth::Plain:
+            break;
     }
 #endif
     return ScanRecordsPlain(bytes, inputEnded, out, outLimit, comment_, scratch_);

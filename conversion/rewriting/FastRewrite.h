@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "rewriting/RewriteOptions.h"
+#include "text/ProcessorFeatures.h"
 #include "text/TextBuffer.h"
 
 namespace corvane {
@@ -76,7 +77,7 @@ class FastRewriter {
   private:
     TRunComment comment_;
     bool takesRecords_;
-    bool sse2_;  // the scan that takes sixteen places at once
+    TScanWidth width_;  // the scan that this processor runs
     TScratch scratch_;
 };
 

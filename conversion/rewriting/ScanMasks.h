@@ -1,5 +1,5 @@
-// The bytes that the record scan stops at, found sixty-four places at a time: with SSE2 where the
-// processor has it, else one place after the other.
+// The bytes that the record scan stops at, found sixty-four places at a time: with AVX2 or SSE2
+// where the processor has them, else one place after the other.
 #pragma once
 
 #include <array>
@@ -9,7 +9,7 @@
 #include "text/ProcessorFeatures.h"
 
 #if defined(CORVANE_HAS_X86_SCANS)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace corvane {
@@ -65,6 +65,24 @@ struct Sse2ScanMasks {
     [[gnu::target("sse2")]] static std::uint64_t StopsAt(const char* at) {
         return SixteenAt(at) | SixteenAt(at + 16) << 16 | SixteenAt(at + 32) << 32 |
                SixteenAt(at + 48) << 48;
+    }
+};
+
+// The same, thirty-two places at a time.
+struct Avx2ScanMasks {
+    [[gnu::target("avx2")]] static __m256i InRange(__m256i bytes, char low, char span) {
+        const __m256i above =
+            _mm256_subs_epu8(_mm256_sub_epi8(bytes, _mm256_set1_epi8(low)), _mm256_set1_epi8(span));
+        return _mm256_cmpeq_epi8(above, _mm256_setzero_si256());
+    }
+    [[gnu::target("avx2")]] static std::uint64_t ThirtyTwoAt(const char* at) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        const __m256i stops =
+            _mm256_or_si256(InRange(bytes, ':', '>' - ':'), InRange(bytes, '\n', '\r' - '\n'));
+        return static_cast<std::uint32_t>(_mm256_movemask_epi8(stops));
+    }
+    [[gnu::target("avx2")]] static std::uint64_t StopsAt(const char* at) {
+        return ThirtyTwoAt(at) | ThirtyTwoAt(at + 32) << 32;
     }
 };
 #endif

@@ -39,6 +39,14 @@ inline TScanWidth ScanWidth() {
     return widestRun < allowed ? widestRun : allowed;
 }
 
+#if defined(CORVANE_HAS_X86_SCANS)
+// Whether the processor has the bit instructions that came with AVX2 (BMI1 and BMI2).
+inline bool HasBitInstructions() {
+    static const bool has = __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+    return has;
+}
+#endif
+
 // Whether the scans take 32 places at a time.
 inline bool UseWideScans() {
     return ScanWidth() == TScanWidth::Avx2;

@@ -1,5 +1,5 @@
 // The fast scan against record assembly and the step-by-step rule: the same record, the same
-// bytes taken, the same line breaks, wherever a block ends, with either byte scan.
+// bytes taken, the same line breaks, wherever a block ends, with each byte scan.
 #include "rewriting/FastRewrite.h"
 
 #include <gtest/gtest.h>
@@ -102,7 +102,7 @@ TEST(FastRewriter, TakesWellFormedRecordsAsAssemblyAndTheStepByStepRuleWould) {
         state = state * 1103515245u + 12345u;
         return (state >> 16) % bound;
     };
-    for (const TScanWidth width : {TScanWidth::Avx2, TScanWidth::Plain}) {
+    for (const TScanWidth width : {TScanWidth::Avx2, TScanWidth::Sse2, TScanWidth::Plain}) {
         LimitScanWidth(width);
         int taken = 0;
         int sources = 0;
@@ -148,7 +148,7 @@ TEST(FastRewriter, TakesWellFormedRecordsAsAssemblyAndTheStepByStepRuleWould) {
 TEST(FastRewriter, PassesValuesThatEndAnywhereAroundThePlacesLookedAt) {
     const std::string gaps[] = {" ", "", "  ", "\r\n", " \r\n", " \n\t"};
     const std::string valueEnds[] = {"x", ":", "\r", "<"};
-    for (const TScanWidth width : {TScanWidth::Avx2, TScanWidth::Plain}) {
+    for (const TScanWidth width : {TScanWidth::Avx2, TScanWidth::Sse2, TScanWidth::Plain}) {
         LimitScanWidth(width);
         for (const std::size_t before : {0, 29, 58, 61, 62}) {
             for (std::size_t length = 0; length <= 140; length += length == 70 ? 40 : 1) {
