@@ -70,9 +70,17 @@ struct Sse2ScanMasks {
 
 // The same, thirty-two places at a time.
 struct Avx2ScanMasks {
+    // C in every place. The empty asm hides the value from the compiler, which then keeps it
+    // or reads it back where it is used: knowing it, it would build it again at every use, in
+    // three instructions.
+    [[gnu::target("avx2")]] static __m256i Repeated(char c) {
+        __m256i bytes = _mm256_set1_epi8(c);
+        asm("" : "+x"(bytes));
+        return bytes;
+    }
     [[gnu::target("avx2")]] static __m256i InRange(__m256i bytes, char low, char span) {
         const __m256i above =
-            _mm256_subs_epu8(_mm256_sub_epi8(bytes, _mm256_set1_epi8(low)), _mm256_set1_epi8(span));
+            _mm256_subs_epu8(_mm256_sub_epi8(bytes, Repeated(low)), Repeated(span));
         return _mm256_cmpeq_epi8(above, _mm256_setzero_si256());
     }
     [[gnu::target("avx2")]] static std::uint64_t ThirtyTwoAt(const char* at) {
