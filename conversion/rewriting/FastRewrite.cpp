@@ -115,11 +115,13 @@ struct TTag {
 template <typename Masks>
 class TRecordScan {
   public:
-    TRecordScan(std::string_view bytes, bool inputEnded, TextBuffer& out,
+    // EndsLine: whether the record's line end follows it in the output.
+    TRecordScan(std::string_view bytes, bool inputEnded, bool endsLine, TextBuffer& out,
                 FastRewriter::TScratch& scratch, const TStopWindow<Masks>& window)
         : begin_(bytes.data()),
           end_(bytes.data() + bytes.size()),
           inputEnded_(inputEnded),
+          endsLine_(endsLine),
           out_(out),
           scratch_(scratch),
           outStart_(out_.Size()),
@@ -461,7 +463,17 @@ class TRecordScan {
         }
         AppendNotesField(out_, name_, qth_);
         AppendMergedComment(stepTwo, comment);
-        out_ += std::string_view(marker, static_cast<std::size_t>(recordEnd - marker));
+        // The marker and the blanks that stay with it, then the line end: mostly the source's own
+        // CR LF, copied with them.
+        const auto kept = static_cast<std::size_t>(recordEnd - marker);
+        if (endsLine_ && StartsWith(recordEnd, WordOf("\r\n\0\0"), 0xFFFF)) {
+            out_.AppendPadded(std::string_view(marker, kept + 2));
+        } else {
+            out_.AppendPadded(std::string_view(marker, kept));
+            if (endsLine_) {
+                out_ += "\r\n";
+            }
+        }
         return Taken(TOutcome::Kept, recordEnd);
     }
 
@@ -566,6 +578,7 @@ class TRecordScan {
     const char* const begin_;
     const char* const end_;
     const bool inputEnded_;
+    const bool endsLine_;
     TextCursor out_;
     FastRewriter::TScratch& scratch_;
     const std::size_t outStart_;
@@ -589,7 +602,7 @@ template <typename Masks>
 TFastRecord ScanRecord(std::string_view bytes, bool inputEnded, TextBuffer& out,
                        const FastRewriter::TRunComment& comment, FastRewriter::TScratch& scratch,
                        TStopWindow<Masks>& window) {
-    TRecordScan<Masks> scan(bytes, inputEnded, out, scratch, window);
+    TRecordScan<Masks> scan(bytes, inputEnded, true, out, scratch, window);
     const TFastRecord record = scan.Run(comment);
     window = scan.Window();
     return record;
@@ -604,7 +617,6 @@ TFastRun ScanRecords(std::string_view bytes, bool inputEnded, TextBuffer& out, s
         const TFastRecord record =
             ScanRecord(bytes.substr(run.Size), inputEnded, out, comment, scratch, window);
         if (record.Outcome == TOutcome::Kept) {
-            out += "\r\n";
             ++run.Written;
         } else if (record.Outcome != TOutcome::Dropped && record.Outcome != TOutcome::InputEnded) {
             run.Stop = record.Outcome;
@@ -620,11 +632,12 @@ TFastRun ScanRecords(std::string_view bytes, bool inputEnded, TextBuffer& out, s
     return run;
 }
 
-// Each scan built whole into one function, so that the SSE2 one is built for SSE2 throughout.
+// Each scan built whole into one function, so that the SSE2 and AVX2 ones are built for their
+// instructions throughout.
 [[gnu::flatten]] TFastRecord ScanPlain(std::string_view bytes, bool inputEnded, TextBuffer& out,
                                        const FastRewriter::TRunComment& comment,
                                        FastRewriter::TScratch& scratch) {
-    return TRecordScan<PlainScanMasks>(bytes, inputEnded, out, scratch,
+    return TRecordScan<PlainScanMasks>(bytes, inputEnded, false, out, scratch,
                                        TStopWindow<PlainScanMasks>(bytes.data()))
         .Run(comment);
 }
@@ -641,7 +654,7 @@ TFastRun ScanRecords(std::string_view bytes, bool inputEnded, TextBuffer& out, s
                                                            TextBuffer& out,
                                                            const FastRewriter::TRunComment& comment,
                                                            FastRewriter::TScratch& scratch) {
-    return TRecordScan<Sse2ScanMasks>(bytes, inputEnded, out, scratch,
+    return TRecordScan<Sse2ScanMasks>(bytes, inputEnded, false, out, scratch,
                                       TStopWindow<Sse2ScanMasks>(bytes.data()))
         .Run(comment);
 }
@@ -657,7 +670,7 @@ TFastRun ScanRecords(std::string_view bytes, bool inputEnded, TextBuffer& out, s
 [[gnu::target("avx2,bmi,bmi2"), gnu::flatten]] TFastRecord ScanAvx2(
     std::string_view bytes, bool inputEnded, TextBuffer& out,
     const FastRewriter::TRunComment& comment, FastRewriter::TScratch& scratch) {
-    return TRecordScan<Avx2ScanMasks>(bytes, inputEnded, out, scratch,
+    return TRecordScan<Avx2ScanMasks>(bytes, inputEnded, false, out, scratch,
                                       TStopWindow<Avx2ScanMasks>(bytes.data()))
         .Run(comment);
 }
