@@ -110,26 +110,27 @@ struct TTag {
     const char* ValueEnd;
 };
 
-// The scan of one record from Begin, which End ends: End holds a "<", and readable padding
-// follows it. Every step that cannot go on sets the outcome and gives false.
+// The scan of the records in Bytes, one after the other; End, the end of the bytes, holds a "<",
+// and readable padding follows it. Every step that cannot go on sets the outcome and gives false.
 template <typename Masks>
 class TRecordScan {
   public:
-    // EndsLine: whether the record's line end follows it in the output.
+    // EndsLine: whether each record's line end follows it in the output.
     TRecordScan(std::string_view bytes, bool inputEnded, bool endsLine, TextBuffer& out,
-                FastRewriter::TScratch& scratch, const TStopWindow<Masks>& window)
-        : begin_(bytes.data()),
-          end_(bytes.data() + bytes.size()),
+                FastRewriter::TScratch& scratch)
+        : end_(bytes.data() + bytes.size()),
           inputEnded_(inputEnded),
           endsLine_(endsLine),
           out_(out),
           scratch_(scratch),
-          outStart_(out_.Size()),
-          window_(window),
-          copyFrom_(begin_) {}
+          window_(bytes.data()) {}
 
-    TFastRecord Run(const FastRewriter::TRunComment& comment) {
-        scratch_.Comments.clear();
+    // The output's size so far.
+    std::size_t OutSize() const { return out_.Size(); }
+
+    // Scans the record from Begin, where the record before it ended.
+    TFastRecord Run(const char* begin, const FastRewriter::TRunComment& comment) {
+        Start(begin);
         const char* at = begin_;
         // Mostly the record follows the one before on the next line.
         if (StartsWith(at, WordOf("\r\n<\0"), 0xFF'FFFF)) {
@@ -168,9 +169,21 @@ class TRecordScan {
         }
     }
 
-    const TStopWindow<Masks>& Window() const { return window_; }
-
   private:
+    void Start(const char* begin) {
+        scratch_.Comments.clear();
+        begin_ = begin;
+        outStart_ = out_.Size();
+        copyFrom_ = begin;
+        breaks_ = 0;
+        outcome_ = TOutcome::NotTaken;
+        bandText_ = false;
+        firstFrequency_ = nullptr;
+        date_.reset();
+        frequency_.reset();
+        name_.reset();
+        qth_.reset();
+    }
     TFastRecord Taken(TOutcome outcome, const char* end) const {
         return {outcome, static_cast<std::size_t>(end - begin_), breaks_};
     }
@@ -575,17 +588,16 @@ class TRecordScan {
         CloseMergedCommentField(out_, opening);
     }
 
-    const char* const begin_;
     const char* const end_;
     const bool inputEnded_;
     const bool endsLine_;
     TextCursor out_;
     FastRewriter::TScratch& scratch_;
-    const std::size_t outStart_;
-    // A copy of the run's, so that it stays in registers while the output is written; the run
-    // takes it back after the record.
     TStopWindow<Masks> window_;
-    const char* copyFrom_;
+    // The record's, set at its start.
+    const char* begin_ = nullptr;
+    std::size_t outStart_ = 0;
+    const char* copyFrom_ = nullptr;
     std::int64_t breaks_ = 0;
     TOutcome outcome_ = TOutcome::NotTaken;
     bool bandText_ = false;
@@ -596,26 +608,13 @@ class TRecordScan {
     std::optional<std::string_view> qth_;
 };
 
-// Scans one record of a run and hands its window on to the next; the scan's output cursor lets
-// go of Out before this returns.
-template <typename Masks>
-TFastRecord ScanRecord(std::string_view bytes, bool inputEnded, TextBuffer& out,
-                       const FastRewriter::TRunComment& comment, FastRewriter::TScratch& scratch,
-                       TStopWindow<Masks>& window) {
-    TRecordScan<Masks> scan(bytes, inputEnded, true, out, scratch, window);
-    const TFastRecord record = scan.Run(comment);
-    window = scan.Window();
-    return record;
-}
-
 template <typename Masks>
 TFastRun ScanRecords(std::string_view bytes, bool inputEnded, TextBuffer& out, std::size_t outLimit,
                      const FastRewriter::TRunComment& comment, FastRewriter::TScratch& scratch) {
     TFastRun run{TOutcome::Kept, 0, 0, 0};
-    TStopWindow<Masks> window(bytes.data());
-    while (out.Size() < outLimit) {
-        const TFastRecord record =
-            ScanRecord(bytes.substr(run.Size), inputEnded, out, comment, scratch, window);
+    TRecordScan<Masks> scan(bytes, inputEnded, true, out, scratch);
+    while (scan.OutSize() < outLimit) {
+        const TFastRecord record = scan.Run(bytes.data() + run.Size, comment);
         if (record.Outcome == TOutcome::Kept) {
             ++run.Written;
         } else if (record.Outcome != TOutcome::Dropped && record.Outcome != TOutcome::InputEnded) {
@@ -637,9 +636,8 @@ TFastRun ScanRecords(std::string_view bytes, bool inputEnded, TextBuffer& out, s
 [[gnu::flatten]] TFastRecord ScanPlain(std::string_view bytes, bool inputEnded, TextBuffer& out,
                                        const FastRewriter::TRunComment& comment,
                                        FastRewriter::TScratch& scratch) {
-    return TRecordScan<PlainScanMasks>(bytes, inputEnded, false, out, scratch,
-                                       TStopWindow<PlainScanMasks>(bytes.data()))
-        .Run(comment);
+    return TRecordScan<PlainScanMasks>(bytes, inputEnded, false, out, scratch)
+        .Run(bytes.data(), comment);
 }
 
 [[gnu::flatten]] TFastRun ScanRecordsPlain(std::string_view bytes, bool inputEnded, TextBuffer& out,
@@ -654,9 +652,8 @@ TFastRun ScanRecords(std::string_view bytes, bool inputEnded, TextBuffer& out, s
                                                            TextBuffer& out,
                                                            const FastRewriter::TRunComment& comment,
                                                            FastRewriter::TScratch& scratch) {
-    return TRecordScan<Sse2ScanMasks>(bytes, inputEnded, false, out, scratch,
-                                      TStopWindow<Sse2ScanMasks>(bytes.data()))
-        .Run(comment);
+    return TRecordScan<Sse2ScanMasks>(bytes, inputEnded, false, out, scratch)
+        .Run(bytes.data(), comment);
 }
 
 [[gnu::target("sse2"), gnu::flatten]] TFastRun ScanRecordsSse2(
@@ -670,9 +667,8 @@ TFastRun ScanRecords(std::string_view bytes, bool inputEnded, TextBuffer& out, s
 [[gnu::target("avx2,bmi,bmi2"), gnu::flatten]] TFastRecord ScanAvx2(
     std::string_view bytes, bool inputEnded, TextBuffer& out,
     const FastRewriter::TRunComment& comment, FastRewriter::TScratch& scratch) {
-    return TRecordScan<Avx2ScanMasks>(bytes, inputEnded, false, out, scratch,
-                                      TStopWindow<Avx2ScanMasks>(bytes.data()))
-        .Run(comment);
+    return TRecordScan<Avx2ScanMasks>(bytes, inputEnded, false, out, scratch)
+        .Run(bytes.data(), comment);
 }
 
 [[gnu::target("avx2,bmi,bmi2"), gnu::flatten]] TFastRun ScanRecordsAvx2(
