@@ -578,9 +578,10 @@ class TRecordScan {
         if (addsStepTwo && stepTwo.InFront) {
             joinStepTwo();
         }
+        // The values lie in the bytes scanned, which padding follows.
         for (const std::string_view value : scratch_.Comments) {
             out_ += ' ';
-            out_ += value;
+            out_.AppendPadded(value);
         }
         if (addsStepTwo && !stepTwo.InFront) {
             joinStepTwo();

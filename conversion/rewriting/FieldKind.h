@@ -49,24 +49,24 @@ bool HasName(std::string_view name, const TNamePattern& pattern) {
 // The kind of a field by its name, in any case.
 inline TFieldKind KindOf(std::string_view name) {
     using namespace field_kind_detail;
-    // The size picks the one or two names to compare with.
-    switch (name.size()) {
-        case 3:
-            return HasName<3>(name, NamePattern("QTH")) ? TFieldKind::Qth : TFieldKind::Other;
-        case 4:
-            if (HasName<4>(name, NamePattern("FREQ"))) {
-                return TFieldKind::Freq;
-            }
-            return HasName<4>(name, NamePattern("NAME")) ? TFieldKind::Name : TFieldKind::Other;
-        case 7:
-            return HasName<7>(name, NamePattern("COMMENT")) ? TFieldKind::Comment
-                                                            : TFieldKind::Other;
-        case 8:
-            return HasName<8>(name, NamePattern("QSO_DATE")) ? TFieldKind::QsoDate
-                                                             : TFieldKind::Other;
-        default:
-            return TFieldKind::Other;
+    // The size picks the one or two names to compare with; the sizes met most often first.
+    const std::size_t size = name.size();
+    if (size == 8) {
+        return HasName<8>(name, NamePattern("QSO_DATE")) ? TFieldKind::QsoDate : TFieldKind::Other;
     }
+    if (size == 4) {
+        if (HasName<4>(name, NamePattern("FREQ"))) {
+            return TFieldKind::Freq;
+        }
+        return HasName<4>(name, NamePattern("NAME")) ? TFieldKind::Name : TFieldKind::Other;
+    }
+    if (size == 7) {
+        return HasName<7>(name, NamePattern("COMMENT")) ? TFieldKind::Comment : TFieldKind::Other;
+    }
+    if (size == 3) {
+        return HasName<3>(name, NamePattern("QTH")) ? TFieldKind::Qth : TFieldKind::Other;
+    }
+    return TFieldKind::Other;
 }
 
 }  // namespace corvane
