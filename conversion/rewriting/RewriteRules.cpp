@@ -170,6 +170,10 @@ std::optional<TFrequency> FrequencyOf(std::string_view number) {
 }
 
 std::string_view WithoutBlanksAround(std::string_view text) {
+    // Mostly there are none.
+    if (text.empty() || (text.front() != ' ' && text.back() != ' ')) {
+        return text;
+    }
     std::size_t begin = 0;
     std::size_t end = text.size();
     while (begin < end && text[begin] == ' ') {
