@@ -319,8 +319,19 @@ std::optional<std::string_view> BandField(std::string_view afterFrequencyText) {
 
 std::optional<std::string_view> BandOfFrequency(const TFrequency& frequency) {
     // The frequency text holds the megahertz and a blank after "Freq=": within four places
-    // only for up to three digits.
-    return frequency.Megahertz.size() < 4 ? BandOfPart(frequency.Megahertz) : std::nullopt;
+    // only for up to three digits, of which the band step reads one or two. They are digits.
+    const std::string_view megahertz = frequency.Megahertz;
+    const auto digit = [&](std::size_t i) { return static_cast<unsigned>(megahertz[i]) - '0'; };
+    std::size_t number = kMegahertzLimit;
+    if (megahertz.size() == 1) {
+        number = digit(0);
+    } else if (megahertz.size() == 2 && digit(0) != 0) {
+        number = digit(0) * 10 + digit(1);
+    }
+    if (number >= kMegahertzLimit || kBandByMegahertz[number].empty()) {
+        return std::nullopt;
+    }
+    return kBandByMegahertz[number];
 }
 
 void AppendNotesField(TextCursor& out, std::optional<std::string_view> name,
