@@ -55,6 +55,7 @@ TEST(FastRewriter, TakesWellFormedRecordsAsAssemblyAndTheStepByStepRuleWould) {
         "<freq:5>7.030",
         "<FREQ:3>abc",
         "<FREQ:9>144.30000",
+        "<FREQ:5>07.03",
         "<FREQ:8>14.0850 ",
         "<NAME:4>Anna ",
         "<name:0>",

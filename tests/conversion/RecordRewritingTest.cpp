@@ -111,6 +111,8 @@ TEST(RewriteRecord, WritesTheFrequencyAsMegahertzAndThreeKilohertzDigits) {
         {"<FREQ:8:N>14.08500", "Freq=14 085KHz", "<BAND:3>20M "},
         {"<freq:18>14.233500000000001", "Freq=14 233KHz", "<BAND:3>20M "},
         {"<FREQ:12>10489.899880", "Freq=10489 899KHz", ""},
+        // The megahertz are read as the number they write: 07 is no 7.
+        {"<FREQ:5>07.03", "Freq=07 030KHz", ""},
         // Blanks around the number, counted in the length, are not part of it.
         {"<FREQ:8>14.0850 ", "Freq=14 085KHz", "<BAND:3>20M "},
         {"<FREQ:4>7.0 ", "Freq=7 000KHz", "<BAND:3>40M "},
