@@ -280,8 +280,8 @@ class TRecordScan {
     bool ReadOtherTag(const char* at, const char* colon, const char*& gt, std::uint64_t& length) {
         const char* const name = at + 1;
         if (*colon != ':' || colon == name) {
-            // The marker's name is the only one that a ">" ends.
-            if (*colon == '>' && colon == name + 3 && IsMarkerAt(at)) {
+            // The marker's name is the only one that a ">" ends; its letters are no stops.
+            if (IsMarkerAt(at)) {
                 gt = nullptr;
                 return true;
             }
@@ -502,11 +502,8 @@ class TRecordScan {
         void AppendTo(TextCursor& out, const FastRewriter::TRunComment& comment) const {
             if (Frequency) {
                 AppendFrequencyText(out, *Frequency);
-                if (comment.Given) {
-                    out += ' ';
-                }
-            }
-            if (comment.Given) {
+                out += comment.AfterBlank;
+            } else if (comment.Given) {
                 out += comment.Options.CommentText;
             }
         }
@@ -705,7 +702,8 @@ FastRewriter::TRunComment RunComment(const TRewriteOptions& options) {
             given ? MergedAlone(text) : std::string(),
             // A frequency text holds no two blanks side by side and ends in a letter, so the
             // merge leaves it as it is and shrinks only what follows it.
-            given ? MergedAlone(" " + std::string(text)) : std::string()};
+            given ? MergedAlone(" " + std::string(text)) : std::string(),
+            given ? " " + std::string(text) : std::string()};
 }
 
 }  // namespace

@@ -66,6 +66,7 @@ class FastRewriter {
         std::size_t FrequencyText;   // where "FREQ=" is in it; npos for nowhere
         std::string AloneMerged;     // the merged COMMENT value of a record with no other comment
         std::string AfterFrequency;  // what follows the frequency text in such a merged value
+        std::string AfterBlank;      // the comment for all QSOs after a blank; empty without one
     };
 
     // What the scan of one record keeps aside, from record to record, so that it is allocated
