@@ -13,7 +13,7 @@ namespace corvane {
 
 class SourceWindow {
   public:
-    // Readable bytes after the "<" that follows the bytes at hand.
+    // Zero bytes after the "<" that follows the bytes at hand.
     static constexpr std::size_t kPadding = 64;
 
     // Reads at most BlockSize bytes at a time; tests make it small, so that the ends of the
@@ -21,7 +21,7 @@ class SourceWindow {
     SourceWindow(SourceFile& source, std::size_t blockSize);
 
     // The bytes at hand from Offset on, which must be held: at least the bytes from the Keep of
-    // the last ReadMore. A "<" follows them, then kPadding readable bytes.
+    // the last ReadMore. A "<" follows them, then kPadding zero bytes.
     std::string_view From(std::int64_t offset) const {
         const auto start = static_cast<std::size_t>(offset - base_);
         return {buffer_.Data() + start, size_ - start};

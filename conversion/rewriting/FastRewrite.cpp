@@ -334,12 +334,16 @@ class TRecordScan {
             if (std::countr_zero(stops | std::uint64_t{1} << 63) == static_cast<int>(length) + 1) {
                 if (IsBlankAndOpen(tag.ValueEnd)) {
                     at = tag.ValueEnd + 1;
+                    // No stop follows End's "<", so that it is End only where none follows in
+                    // the stops looked at.
+                    if (const std::uint64_t rest = stops & (stops - 1); rest != 0) {
+                        colon = tag.ValueBegin + std::countr_zero(rest);
+                        return true;
+                    }
                     if (at == end_) {
                         return StopAtEnd();
                     }
-                    const std::uint64_t rest = stops & (stops - 1);
-                    colon = rest != 0 ? tag.ValueBegin + std::countr_zero(rest)
-                                      : FindStop(window_.End());
+                    colon = FindStop(window_.End());
                     return true;
                 }
                 // Its blank is kept, the CR LF dropped.

@@ -14,8 +14,8 @@
 
 namespace corvane {
 
-// Readable bytes that must follow the bytes handed to FastRewriter, after the "<" that ends
-// them: the scan looks at sixty-four places at a time.
+// Zero bytes that must follow the bytes handed to FastRewriter, after the "<" that ends them:
+// the scan looks at sixty-four places at a time, and meets no stop there.
 inline constexpr std::size_t kScanPadding = 64;
 
 struct TFastRecord {
@@ -49,8 +49,8 @@ class FastRewriter {
     explicit FastRewriter(const TRewriteOptions& options);
 
     // Rewrites the record that starts at the start of Bytes, appending it to Out. InputEnded: no
-    // bytes follow Bytes in the source. Bytes must be followed by a "<" and kScanPadding more
-    // readable bytes.
+    // bytes follow Bytes in the source. Bytes must be followed by a "<" and kScanPadding zero
+    // bytes.
     TFastRecord Rewrite(std::string_view bytes, bool inputEnded, TextBuffer& out);
     // The same for the records one after the other from the start of Bytes, each followed by
     // CR LF, until one is not taken or asks for more bytes, the input ends, or Out holds

@@ -24,6 +24,9 @@ namespace corvane {
 
 namespace {
 
+// The window's bytes go to the one-scan rewriting as they are.
+static_assert(SourceWindow::kPadding >= kScanPadding);
+
 // Shows the run's progress bar for as long as it lives, however the run ends.
 class ProgressBarShown {
   public:
