@@ -111,7 +111,7 @@ struct TTag {
 };
 
 // The scan of the records in Bytes, one after the other; End, the end of the bytes, holds a "<",
-// and readable padding follows it. Every step that cannot go on sets the outcome and gives false.
+// and zero bytes follow it. Every step that cannot go on sets the outcome and gives false.
 template <typename Masks>
 class TRecordScan {
   public:
