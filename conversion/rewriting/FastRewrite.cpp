@@ -42,11 +42,21 @@ constexpr std::uint32_t WordOf(std::string_view four) {
 constexpr std::uint32_t kBand = WordOf("BAND");
 constexpr std::uint32_t kFreq = WordOf("FREQ");
 
+// The four bytes from At as one word; they must be readable.
+inline std::uint32_t WordAt(const char* at) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// Whether the bytes at At start with Start: four bytes from At must be readable.
+inline bool StartsWith(const char* at, std::uint32_t start, std::uint32_t startBytes) {
+    return (WordAt(at) & startBytes) == start;
+}
+
 // Whether the four characters before At are Capitals, letters in any case.
 inline bool FollowsWord(const char* at, std::uint32_t capitals) {
-    std::uint32_t word = 0;
-    std::memcpy(&word, at - 4, sizeof word);
-    return (word & 0xDFDFDFDFu) == capitals;
+    return (WordAt(at - 4) & 0xDFDFDFDFu) == capitals;
 }
 
 // Whether the end marker in capitals stands at At; eight bytes from At must be readable.
@@ -84,18 +94,6 @@ inline bool IsBlankAndOpen(const char* at) {
     std::uint16_t two = 0;
     std::memcpy(&two, at, sizeof two);
     return two == (' ' | '<' << 8);
-}
-
-// The four bytes from At as one word; they must be readable.
-inline std::uint32_t WordAt(const char* at) {
-    std::uint32_t word = 0;
-    std::memcpy(&word, at, sizeof word);
-    return word;
-}
-
-// Whether the bytes at At start with Start: four bytes from At must be readable.
-inline bool StartsWith(const char* at, std::uint32_t start, std::uint32_t startBytes) {
-    return (WordAt(at) & startBytes) == start;
 }
 
 inline bool IsBlank(char c) {

@@ -52,6 +52,14 @@ constexpr std::array<std::string_view, kMegahertzLimit> MakeBandByMegahertz() {
 }
 constexpr auto kBandByMegahertz = MakeBandByMegahertz();
 
+// The BAND field for a whole number of megahertz, if the table has one.
+std::optional<std::string_view> BandOfMegahertz(std::size_t megahertz) {
+    if (megahertz >= kMegahertzLimit || kBandByMegahertz[megahertz].empty()) {
+        return std::nullopt;
+    }
+    return kBandByMegahertz[megahertz];
+}
+
 bool BothBlank(char a, char b) {
     return a == ' ' && b == ' ';
 }
@@ -192,9 +200,7 @@ std::optional<std::string_view> BandOfPart(std::string_view part) {
         (part.size() == 2 && (digit(1) > 9 || digit(0) == 0))) {
         return std::nullopt;
     }
-    const unsigned megahertz = part.size() == 1 ? digit(0) : digit(0) * 10 + digit(1);
-    const std::string_view field = kBandByMegahertz[megahertz];
-    return field.empty() ? std::nullopt : std::optional(field);
+    return BandOfMegahertz(part.size() == 1 ? digit(0) : digit(0) * 10 + digit(1));
 }
 
 // The first of two blanks side by side in [Begin, End), or End.
@@ -328,10 +334,7 @@ std::optional<std::string_view> BandOfFrequency(const TFrequency& frequency) {
     } else if (megahertz.size() == 2 && digit(0) != 0) {
         number = digit(0) * 10 + digit(1);
     }
-    if (number >= kMegahertzLimit || kBandByMegahertz[number].empty()) {
-        return std::nullopt;
-    }
-    return kBandByMegahertz[number];
+    return BandOfMegahertz(number);
 }
 
 void AppendNotesField(TextCursor& out, std::optional<std::string_view> name,
