@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 
+#include "text/NearbyByte.h"
 #include "text/TextPrimitives.h"
 
 #if defined(__SSE2__)
@@ -154,9 +155,26 @@ inline bool IsEndOfRecordAt(std::string_view text, std::size_t at) {
 }
 
 // The first end marker in Text that starts at From or after it and before End, or npos. Any
-// other "<" there is text: the search goes from one "<" to the next.
+// other "<" there is text: the search goes from one "<" to the next, mostly a few places on.
 inline std::size_t FindEndOfRecordBefore(std::string_view text, std::size_t from, std::size_t end) {
-    for (std::size_t open = text.find('<', from); open < end; open = text.find('<', open + 1)) {
+#if defined(__SSE2__)
+    // Mostly the places are a tag and a short value: their "<" are found with one compare.
+    if (from < end && end - from <= 16 && from <= text.size() && text.size() - from >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from));
+        auto opens =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('<')))) &
+            ((1U << (end - from)) - 1);
+        for (; opens != 0; opens &= opens - 1) {
+            const std::size_t open = from + static_cast<std::size_t>(std::countr_zero(opens));
+            if (IsEndOfRecordAt(text, open)) {
+                return open;
+            }
+        }
+        return std::string_view::npos;
+    }
+#endif
+    for (std::size_t open = FindNearby(text, from, '<'); open < end;
+         open = FindNearby(text, open + 1, '<')) {
         if (IsEndOfRecordAt(text, open)) {
             return open;
         }

@@ -173,6 +173,23 @@ std::size_t FindTagFrom(std::string_view text, std::string_view tag, std::size_t
     const auto found = [begin](const char* at) { return static_cast<std::size_t>(at - begin); };
 
     const char* at = begin + from;
+#if defined(__SSE2__)
+    // Taking fields out one after another, the next mostly stands a few places on: where the
+    // tag's first character has no case ("<"), one compare finds its places among the next
+    // sixteen before any longer search is set up.
+    if (LowerAscii(tag.front()) == tag.front() && last - at >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        for (auto firsts = static_cast<unsigned>(
+                 _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(tag.front()))));
+             firsts != 0; firsts &= firsts - 1) {
+            const char* const candidate = at + std::countr_zero(firsts);
+            if (TagStandsAt(candidate, tag)) {
+                return found(candidate);
+            }
+        }
+        at += 16;
+    }
+#endif
     // Candidates are the places of the tag's first letter with the next character that has no
     // case at its distance (the "C" and ":" of "<COMMENT:", the "E" and ">" of "<EOR>"), looked
     // for many places at a time; a "<" alone would stop the search at every field.

@@ -11,6 +11,7 @@
 #include "adif/AdifTag.h"
 #include "text/ConversionError.h"
 #include "text/TextPrimitives.h"
+#include "text/WordBytes.h"
 
 namespace corvane {
 
@@ -78,6 +79,18 @@ bool JoinsAMarker(std::string_view text, std::size_t seam) {
     return false;
 }
 
+// The first "<EOR>" written in capitals, as TextPos finds it; 0 if none. The search in any case
+// passes many places at once where a plain search would stop at every "<" of the record.
+TextPosition FindCapitalEndOfRecord(std::string_view record) {
+    for (std::size_t at = FindTagFrom(record, kEndOfRecord, 0); at != std::string_view::npos;
+         at = FindTagFrom(record, kEndOfRecord, at + 1)) {
+        if (record.substr(at, kEndOfRecord.size()) == kEndOfRecord) {
+            return static_cast<TextPosition>(at) + 1;
+        }
+    }
+    return 0;
+}
+
 // Puts a blank at Seam when the join there forms an end marker; gives whether it did.
 bool SeparateJoinedMarker(std::string& record, std::size_t seam) {
     if (!JoinsAMarker(record, seam)) {
@@ -92,13 +105,28 @@ bool SeparateJoinedMarker(std::string& record, std::size_t seam) {
 TFieldLength ReadFieldLength(std::string_view record, TextPosition tagPosition,
                              std::ptrdiff_t tagLength) {
     const auto lengthStart = static_cast<std::size_t>(tagPosition - 1 + tagLength);
-    // A length is a few digits: a plain walk finds its end sooner than a search call would,
-    // and reads them on the way.
+    // Most tags end in one or two digits and ">": those are read at once.
+    const auto digitAt = [&](std::size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(record[at])) - unsigned{'0'};
+    };
+    if (lengthStart < record.size() && record.size() - lengthStart >= 3 &&
+        digitAt(lengthStart) <= 9) {
+        const auto valueAt = [](std::size_t at) { return static_cast<TextPosition>(at) + 1; };
+        if (record[lengthStart + 1] == '>') {
+            return {static_cast<std::int32_t>(digitAt(lengthStart)), valueAt(lengthStart + 2)};
+        }
+        if (digitAt(lengthStart + 1) <= 9 && record[lengthStart + 2] == '>') {
+            return {static_cast<std::int32_t>(digitAt(lengthStart) * 10 + digitAt(lengthStart + 1)),
+                    valueAt(lengthStart + 3)};
+        }
+    }
+    // Else a length is still a few digits: a plain walk finds its end sooner than a search call
+    // would, and reads them on the way.
     std::size_t lengthEnd = std::min(lengthStart, record.size());
     bool plainDigits = true;
     std::uint64_t value = 0;
     while (lengthEnd < record.size() && record[lengthEnd] != ':' && record[lengthEnd] != '>') {
-        const unsigned digit = static_cast<unsigned char>(record[lengthEnd]) - unsigned{'0'};
+        const unsigned digit = digitAt(lengthEnd);
         plainDigits = plainDigits && digit <= 9;
         value = value * 10 + digit;
         ++lengthEnd;
@@ -178,10 +206,25 @@ struct TGapRecord {
             }
             return true;
         };
-        // Most places hold no first character of the tag: one compare passes them.
+        // Most places hold no first character of the tag: where the reach is one word, its
+        // places that do are found in one step; else one compare passes each place.
         std::size_t start = seamStart;
-        while (start < Kept && (UpperAscii(Text[start]) != tag.front() || !tagAt(start))) {
-            ++start;
+        if (Kept - seamStart == sizeof(std::uint64_t)) {
+            const std::uint64_t word = LoadWord(Text.data() + seamStart);
+            std::uint64_t firsts =
+                EqualBytes(word, static_cast<unsigned char>(tag.front())) |
+                EqualBytes(word, static_cast<unsigned char>(LowerAscii(tag.front())));
+            const auto placeOf = [&](std::uint64_t bits) {
+                return seamStart + static_cast<std::size_t>(std::countr_zero(bits)) / 8;
+            };
+            while (firsts != 0 && !tagAt(placeOf(firsts))) {
+                firsts &= firsts - 1;
+            }
+            start = firsts == 0 ? Kept : placeOf(firsts);
+        } else {
+            while (start < Kept && (UpperAscii(Text[start]) != tag.front() || !tagAt(start))) {
+                ++start;
+            }
         }
         if (start == Kept) {
             return false;
@@ -220,7 +263,7 @@ struct TGapRecord {
         Text.erase(Kept, Next - Kept);
         std::vector<std::size_t> parted;  // the seams that get a blank, from the last
         for (auto seam = Seams.rbegin(); seam != Seams.rend(); ++seam) {
-            if (JoinsAMarker(TextNear(*seam, parted), std::min<std::size_t>(*seam, 4))) {
+            if (JoinsAMarker(TextNear(*seam, parted).View(), std::min<std::size_t>(*seam, 4))) {
                 parted.push_back(*seam);
             }
         }
@@ -231,20 +274,35 @@ struct TGapRecord {
     }
 
   private:
-    // The text that a marker across Seam could span, with blanks at the seams in Parted that lie
-    // within it. Seam's place in it is the lesser of Seam and 4.
-    std::string TextNear(std::size_t seam, const std::vector<std::size_t>& parted) const {
+    // The text that a marker across Seam could span: four characters on each side and the
+    // blanks of the few seams after it that lie within them.
+    struct TNearText {
+        std::array<char, 16> Bytes{};
+        std::size_t Size = 0;
+        std::string_view View() const { return {Bytes.data(), Size}; }
+    };
+
+    // The text near Seam, with blanks at the seams in Parted that lie within it. Seam's place in
+    // it is the lesser of Seam and 4. It is built in place: this runs for every seam.
+    TNearText TextNear(std::size_t seam, const std::vector<std::size_t>& parted) const {
         const std::size_t begin = seam - std::min<std::size_t>(seam, 4);
         const std::size_t end = std::min(Text.size(), seam + 4);
-        std::string near(Text, begin, end - begin);
-        // Parted runs from the last seam down, so the few that lie within reach are its last;
-        // putting their blanks in from the latest moves none still to put.
+        TNearText near;
+        near.Size = end - begin;
+        std::memcpy(near.Bytes.data(), Text.data() + begin, near.Size);
+        // Parted runs from the last seam down, so the few that lie within reach are its last
+        // (at most three, the seams being apart); putting their blanks in from the latest moves
+        // none still to put.
         auto within = parted.end();
         while (within != parted.begin() && within[-1] < end) {
             --within;
         }
         for (; within != parted.end(); ++within) {
-            near.insert(*within - begin, 1, ' ');
+            const std::size_t place = *within - begin;
+            std::memmove(near.Bytes.data() + place + 1, near.Bytes.data() + place,
+                         near.Size - place);
+            near.Bytes[place] = ' ';
+            ++near.Size;
         }
         return near;
     }
@@ -331,7 +389,8 @@ void WriteTwoDigits(char* at, std::size_t length) {
 
 bool InsertBeforeEor(std::string& record, std::initializer_list<std::string_view> pieces,
                      bool anyCase) {
-    const TextPosition position = anyCase ? FindTag(record, "<EOR>") : TextPos("<EOR>", record);
+    const TextPosition position =
+        anyCase ? FindTag(record, kEndOfRecord) : FindCapitalEndOfRecord(record);
     std::size_t added = 0;
     for (const std::string_view piece : pieces) {
         added += piece.size();
