@@ -138,7 +138,17 @@ constexpr std::ptrdiff_t kFewPlaces = 24;
 
 // Whether Tag (in capitals) stands at At, letters compared in any case.
 bool TagStandsAt(const char* at, std::string_view tag) {
-    for (std::size_t i = 0; i < tag.size(); ++i) {
+    std::size_t i = 0;
+    // Eight characters at once: the text's byte may differ from a capital of the tag by the case
+    // bit alone, from any other character of the tag not at all.
+    for (; tag.size() - i >= sizeof(std::uint64_t); i += sizeof(std::uint64_t)) {
+        const std::uint64_t capitals = LoadWord(tag.data() + i);
+        const std::uint64_t caseBits = CapitalCaseBits(capitals);
+        if ((LoadWord(at + i) | caseBits) != (capitals | caseBits)) {
+            return false;
+        }
+    }
+    for (; i < tag.size(); ++i) {
         if (UpperAscii(at[i]) != tag[i]) {
             return false;
         }

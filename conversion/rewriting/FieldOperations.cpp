@@ -263,7 +263,7 @@ struct TGapRecord {
         Text.erase(Kept, Next - Kept);
         std::vector<std::size_t> parted;  // the seams that get a blank, from the last
         for (auto seam = Seams.rbegin(); seam != Seams.rend(); ++seam) {
-            if (JoinsAMarker(TextNear(*seam, parted).View(), std::min<std::size_t>(*seam, 4))) {
+            if (JoinsAMarkerBeforeBlanks(*seam, parted)) {
                 parted.push_back(*seam);
             }
         }
@@ -274,6 +274,15 @@ struct TGapRecord {
     }
 
   private:
+    // Whether the join at Seam forms an end marker, the blanks at the seams in Parted, all after
+    // it, put in. Mostly none of them lies within a marker's reach, and the text is read as it is.
+    bool JoinsAMarkerBeforeBlanks(std::size_t seam, const std::vector<std::size_t>& parted) const {
+        if (parted.empty() || parted.back() >= seam + 4) {
+            return JoinsAMarker(Text, seam);
+        }
+        return JoinsAMarker(TextNear(seam, parted).View(), std::min<std::size_t>(seam, 4));
+    }
+
     // The text that a marker across Seam could span: four characters on each side and the
     // blanks of the few seams after it that lie within them.
     struct TNearText {

@@ -24,4 +24,16 @@ inline std::uint64_t EqualBytes(std::uint64_t word, unsigned char byte) {
     return ~(((difference & ~kHighBits) + ~kHighBits) | difference) & kHighBits;
 }
 
+// The case bit (0x20) of each byte of Word that is a capital letter, "A" to "Z"; no other bit.
+inline std::uint64_t CapitalCaseBits(std::uint64_t word) {
+    constexpr std::uint64_t kLowBits = 0x0101010101010101;
+    constexpr std::uint64_t kHighBits = kLowBits << 7;
+    // Each byte without its high bit, raised so that its high bit tells whether it is at least
+    // "A", and whether it is past "Z": no sum carries into the next byte.
+    const std::uint64_t ascii = word & ~kHighBits;
+    const std::uint64_t fromA = ascii + kLowBits * (0x80 - 'A');
+    const std::uint64_t pastZ = ascii + kLowBits * (0x80 - 'Z' - 1);
+    return (fromA & ~pastZ & ~word & kHighBits) >> 2;
+}
+
 }  // namespace corvane

@@ -121,6 +121,10 @@ TEST(TakeEveryField, EqualsTakingTheFieldsOneByOne) {
         "<COMMENT<COMMENT:1>x:1>y<COMMENT:1>z",
         "<COMMENT:5:S>hello <COMMENT:100>short",
         "<COMMENT:2>a",
+        // Each cut joins a marker: the blank at the later seam keeps the earlier one apart
+        // when it lies within the marker, and not when it lies past it.
+        "<<COMMENT:0>EOR<COMMENT:0>>",
+        "<E<COMMENT:1>xOR><E<COMMENT:1>xOR>",
     };
     for (const auto& record : records) {
         std::string taken = record;

@@ -28,6 +28,22 @@ TEST(FindTagFrom, FindsTheFirstTagAtOrAfterTheIndex) {
     EXPECT_EQ(FindTagFrom("<EO", "<EOR>", 0), std::string_view::npos);
 }
 
+TEST(FindTag, FoldsOnlyTheCapitalsOfTheTagWhereverTheyStand) {
+    // Capitals at the ends of the alphabet and the characters next to them, in a tag long enough
+    // to be compared eight characters at a time; each character changed in turn to its
+    // neighbours, to the other case and to a byte with the high bit set.
+    const std::string tag = "<AZ@[`{Z:QSO_A:";
+    for (std::size_t place = 0; place < tag.size(); ++place) {
+        const unsigned c = static_cast<unsigned char>(tag[place]);
+        for (const unsigned changed : {c ^ 0x20U, c | 0x80U, c + 1, c - 1, c}) {
+            std::string text = "<AZ:" + tag;
+            text[4 + place] = static_cast<char>(changed);
+            EXPECT_EQ(FindTag(text, tag), TextPos(tag, UpperCaseAscii(text)))
+                << "place " << place << ", byte " << changed;
+        }
+    }
+}
+
 TEST(FindTagFrom, FindsALetterAndColonTagAtEveryPlaceOfALongTextWithEveryScan) {
     // Decoys with the first letter and the ":" in the same places as in "BAND:", then the tag;
     // long enough for several blocks of the widest scan, which is then turned off to check the
