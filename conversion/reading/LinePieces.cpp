@@ -3,13 +3,62 @@
 #include "reading/LinePieces.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "adif/AdifTag.h"
-#include "text/FindAnyOf.h"
+#include "text/WordBytes.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace corvane {
 
 namespace {
+
+// The first CR, LF or "<" from From on that may start an end marker: one with ">" four places
+// after it, or too near the end to tell. Other "<" are passed many at a time: on a line that holds
+// a whole record they are its tags.
+std::size_t FindBreakOrMarker(std::string_view bytes, std::size_t from) {
+    const char* const begin = bytes.data();
+    const char* at = begin + std::min(from, bytes.size());
+    const char* const end = begin + bytes.size();
+    constexpr std::ptrdiff_t kClose = kEndOfRecord.size() - 1;  // from the "<" to the ">"
+#if defined(__SSE2__)
+    for (; end - at >= 16 + kClose; at += 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i closes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + kClose));
+        const __m128i found =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(here, _mm_set1_epi8('\r')),
+                                      _mm_cmpeq_epi8(here, _mm_set1_epi8('\n'))),
+                         _mm_and_si128(_mm_cmpeq_epi8(here, _mm_set1_epi8('<')),
+                                       _mm_cmpeq_epi8(closes, _mm_set1_epi8('>'))));
+        if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(found)); mask != 0) {
+            return static_cast<std::size_t>(at - begin) +
+                   static_cast<std::size_t>(std::countr_zero(mask));
+        }
+    }
+#else
+    for (; end - at >= 8 + kClose; at += 8) {
+        const std::uint64_t here = LoadWord(at);
+        const std::uint64_t found =
+            EqualBytes(here, '\r') | EqualBytes(here, '\n') |
+            (EqualBytes(here, '<') & EqualBytes(LoadWord(at + kClose), '>'));
+        if (found != 0) {
+            return static_cast<std::size_t>(at - begin) +
+                   static_cast<std::size_t>(std::countr_zero(found)) / 8;
+        }
+    }
+#endif
+    for (; at != end; ++at) {
+        if (*at == '\r' || *at == '\n' ||
+            (*at == '<' && (end - at <= kClose || at[kClose] == '>'))) {
+            return static_cast<std::size_t>(at - begin);
+        }
+    }
+    return std::string_view::npos;
+}
 
 // Where the blanks and tabs from At end in Bytes.
 std::size_t PastBlanks(std::string_view bytes, std::size_t at) {
@@ -29,8 +78,8 @@ std::optional<TLinePiece> NextLinePiece(SourceWindow& window, std::int64_t at) {
         if (bytes.empty() && ended) {
             return std::nullopt;
         }
-        for (std::size_t stop = FindAnyOf(bytes, searched, '\r', '\n', '<');;
-             stop = FindAnyOf(bytes, stop + 1, '\r', '\n', '<')) {
+        for (std::size_t stop = FindBreakOrMarker(bytes, searched);;
+             stop = FindBreakOrMarker(bytes, stop + 1)) {
             if (stop == std::string_view::npos) {
                 if (!ended) {
                     searched = bytes.size();

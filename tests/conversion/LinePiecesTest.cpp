@@ -71,5 +71,21 @@ TEST(NextLinePiece, GivesEachLineAndItsBreakWhereverTheBlocksEnd) {
     }
 }
 
+TEST(NextLinePiece, EndsALongLineAtItsMarkerWhereverItStands) {
+    // Tags and near misses of a marker: a ">" three or five places after a "<", a marker's
+    // start without its ">"; long enough for the many places looked at in one step.
+    const std::string decoys = "<A:1>x<E<B:12>abcdefghijkl<EOR<C:1>y<eo><EORR>z<D:10>0123456789";
+    for (std::size_t place = 0; place <= decoys.size(); ++place) {
+        const std::string line = decoys.substr(0, place) + "<eOr> z";
+        const std::string bytes = line + decoys.substr(place) + "\r\n";
+        for (const std::size_t blockSize : {7u, 1u << 20}) {
+            const auto pieces = Pieces(bytes, blockSize);
+            ASSERT_FALSE(pieces.empty());
+            EXPECT_EQ(pieces.front(), (Piece{line, NONE, line.size()}))
+                << "marker at " << place << " in blocks of " << blockSize;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace corvane
