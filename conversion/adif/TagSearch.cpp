@@ -136,26 +136,6 @@ bool SkipToLetterAndAnchorFast(const char*& at, const char* last, std::size_t an
 // to set up, as where a field's value is looked at for a marker.
 constexpr std::ptrdiff_t kFewPlaces = 24;
 
-// Whether Tag (in capitals) stands at At, letters compared in any case.
-bool TagStandsAt(const char* at, std::string_view tag) {
-    std::size_t i = 0;
-    // Eight characters at once: the text's byte may differ from a capital of the tag by the case
-    // bit alone, from any other character of the tag not at all.
-    for (; tag.size() - i >= sizeof(std::uint64_t); i += sizeof(std::uint64_t)) {
-        const std::uint64_t capitals = LoadWord(tag.data() + i);
-        const std::uint64_t caseBits = CapitalCaseBits(capitals);
-        if ((LoadWord(at + i) | caseBits) != (capitals | caseBits)) {
-            return false;
-        }
-    }
-    for (; i < tag.size(); ++i) {
-        if (UpperAscii(at[i]) != tag[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The place of Tag's first character from From on that has no case ("<", ":", "="), or that
 // has one; its size when none.
 std::size_t CaselessPlace(std::string_view tag, std::size_t from = 0) {
@@ -175,7 +155,27 @@ std::size_t CasedPlace(std::string_view tag) {
 }  // namespace
 
 std::size_t FindTagFrom(std::string_view text, std::string_view tag, std::size_t from) {
-    if (tag.empty() || from > text.size() || text.size() - from < tag.size()) {
+    if (tag.empty()) {
+        return std::string_view::npos;
+    }
+    return TagPattern(tag).FindFrom(text, from);
+}
+
+TagPattern::TagPattern(std::string_view tag)
+    : tag_(tag),
+      letter_(CasedPlace(tag)),
+      pairAnchor_(CaselessPlace(tag, letter_)),
+      anchor_(CaselessPlace(tag)) {
+    if (tag.size() >= sizeof(std::uint64_t)) {
+        const std::uint64_t head = LoadWord(tag.data());
+        headCaseBits_ = CapitalCaseBits(head);
+        head_ = head | headCaseBits_;
+    }
+}
+
+std::size_t TagPattern::FindFarFrom(std::string_view text, std::size_t from) const {
+    const std::string_view tag = tag_;
+    if (from > text.size() || text.size() - from < tag.size()) {
         return std::string_view::npos;
     }
     const char* const begin = text.data();
@@ -183,35 +183,18 @@ std::size_t FindTagFrom(std::string_view text, std::string_view tag, std::size_t
     const auto found = [begin](const char* at) { return static_cast<std::size_t>(at - begin); };
 
     const char* at = begin + from;
-#if defined(__SSE2__)
-    // Taking fields out one after another, the next mostly stands a few places on: where the
-    // tag's first character has no case ("<"), one compare finds its places among the next
-    // sixteen before any longer search is set up.
-    if (LowerAscii(tag.front()) == tag.front() && last - at >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        for (auto firsts = static_cast<unsigned>(
-                 _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(tag.front()))));
-             firsts != 0; firsts &= firsts - 1) {
-            const char* const candidate = at + std::countr_zero(firsts);
-            if (TagStandsAt(candidate, tag)) {
-                return found(candidate);
-            }
-        }
-        at += 16;
-    }
-#endif
     // Candidates are the places of the tag's first letter with the next character that has no
     // case at its distance (the "C" and ":" of "<COMMENT:", the "E" and ">" of "<EOR>"), looked
     // for many places at a time; a "<" alone would stop the search at every field.
-    const std::size_t letter = CasedPlace(tag);
-    const std::size_t pairAnchor = CaselessPlace(tag, letter);
+    const std::size_t letter = letter_;
+    const std::size_t pairAnchor = pairAnchor_;
     if (pairAnchor < tag.size() && last - at >= kFewPlaces) {
         const TLetterAndAnchor pair{static_cast<unsigned char>(LowerAscii(tag[letter])),
                                     tag[pairAnchor]};
         const char* letterAt = at + letter;
         for (; SkipToLetterAndAnchorFast(letterAt, last + letter, pairAnchor - letter, pair);
              ++letterAt) {
-            if (TagStandsAt(letterAt - letter, tag)) {
+            if (StandsAt(letterAt - letter)) {
                 return found(letterAt - letter);
             }
         }
@@ -219,10 +202,10 @@ std::size_t FindTagFrom(std::string_view text, std::string_view tag, std::size_t
     }
     // The places left, too few for a block, or every place of a tag without such a pair: by
     // its first character that has no case, so the search stays linear.
-    const std::size_t anchor = CaselessPlace(tag);
+    const std::size_t anchor = anchor_;
     if (anchor == tag.size()) {
         for (; at <= last; ++at) {
-            if (TagStandsAt(at, tag)) {
+            if (StandsAt(at)) {
                 return found(at);
             }
         }
@@ -230,7 +213,7 @@ std::size_t FindTagFrom(std::string_view text, std::string_view tag, std::size_t
     }
     if (last - at < kFewPlaces) {
         for (; at <= last; ++at) {
-            if (at[anchor] == tag[anchor] && TagStandsAt(at, tag)) {
+            if (at[anchor] == tag[anchor] && StandsAt(at)) {
                 return found(at);
             }
         }
@@ -243,7 +226,7 @@ std::size_t FindTagFrom(std::string_view text, std::string_view tag, std::size_t
             return std::string_view::npos;
         }
         at = anchorFound - anchor;
-        if (TagStandsAt(at, tag)) {
+        if (StandsAt(at)) {
             return found(at);
         }
     }

@@ -186,46 +186,8 @@ struct TGapRecord {
 
     // A tag that starts in the last kept characters and runs on into the rest, moved whole
     // into the rest; gives whether there was one.
-    bool MoveTagAcrossTheGap(std::string_view tag) {
-        const std::size_t reach = tag.size() - 1;
-        const std::size_t seamStart = Kept > reach ? Kept - reach : 0;
-        const std::size_t joinedEnd = Kept + std::min(reach, Text.size() - Next);
-        // The text on both sides as if the gap were closed, read in place: this runs for every
-        // field taken out.
-        const auto joinedAt = [this](std::size_t at) {
-            return at < Kept ? Text[at] : Text[Next + (at - Kept)];
-        };
-        const auto tagAt = [&](std::size_t start) {
-            if (joinedEnd - start < tag.size()) {
-                return false;
-            }
-            for (std::size_t i = 0; i < tag.size(); ++i) {
-                if (UpperAscii(joinedAt(start + i)) != tag[i]) {
-                    return false;
-                }
-            }
-            return true;
-        };
-        // Most places hold no first character of the tag: where the reach is one word, its
-        // places that do are found in one step; else one compare passes each place.
-        std::size_t start = seamStart;
-        if (Kept - seamStart == sizeof(std::uint64_t)) {
-            const std::uint64_t word = LoadWord(Text.data() + seamStart);
-            std::uint64_t firsts =
-                EqualBytes(word, static_cast<unsigned char>(tag.front())) |
-                EqualBytes(word, static_cast<unsigned char>(LowerAscii(tag.front())));
-            const auto placeOf = [&](std::uint64_t bits) {
-                return seamStart + static_cast<std::size_t>(std::countr_zero(bits)) / 8;
-            };
-            while (firsts != 0 && !tagAt(placeOf(firsts))) {
-                firsts &= firsts - 1;
-            }
-            start = firsts == 0 ? Kept : placeOf(firsts);
-        } else {
-            while (start < Kept && (UpperAscii(Text[start]) != tag.front() || !tagAt(start))) {
-                ++start;
-            }
-        }
+    bool MoveTagAcrossTheGap(const TagPattern& tag) {
+        const std::size_t start = TagAcrossTheGap(tag);
         if (start == Kept) {
             return false;
         }
@@ -240,8 +202,8 @@ struct TGapRecord {
     }
 
     // Keeps the text up to the next tag in the rest; gives whether there was one.
-    bool KeepUpToTag(std::string_view tag) {
-        const std::size_t found = FindTagFrom(Text, tag, Next);
+    bool KeepUpToTag(const TagPattern& tag) {
+        const std::size_t found = tag.FindFrom(Text, Next);
         const std::size_t end = found == std::string_view::npos ? Text.size() : found;
         if (Joining && end > Next) {
             if (Seams.empty() || Seams.back() != Kept) {
@@ -274,6 +236,55 @@ struct TGapRecord {
     }
 
   private:
+    // Where the first tag starts among the last kept characters that runs on into the rest, read
+    // as if the gap were closed; Kept when none does. This runs for every field taken out.
+    std::size_t TagAcrossTheGap(const TagPattern& tag) const {
+        constexpr std::size_t kWord = sizeof(std::uint64_t);
+        const std::size_t reach = tag.Size() - 1;
+        const std::size_t seamStart = Kept > reach ? Kept - reach : 0;
+        const auto mayStartTag = [&](char c) { return UpperAscii(c) == tag.Front(); };
+        // Mostly a word on each side holds all the tag can span (a tag of nine characters such
+        // as "<COMMENT:"): the two are put side by side, and the places that hold the tag's
+        // first character are found in one step.
+        if (Kept - seamStart == kWord && Text.size() - Next >= kWord) {
+            std::array<char, 2 * kWord> joined{};
+            std::memcpy(joined.data(), Text.data() + seamStart, kWord);
+            std::memcpy(joined.data() + kWord, Text.data() + Next, kWord);
+            const std::uint64_t kept = LoadWord(joined.data());
+            for (std::uint64_t firsts =
+                     EqualBytes(kept, static_cast<unsigned char>(tag.Front())) |
+                     EqualBytes(kept, static_cast<unsigned char>(LowerAscii(tag.Front())));
+                 firsts != 0; firsts &= firsts - 1) {
+                const auto place = static_cast<std::size_t>(std::countr_zero(firsts)) / 8;
+                if (tag.StandsAt(joined.data() + place)) {
+                    return seamStart + place;
+                }
+            }
+            return Kept;
+        }
+        // Else place by place, each character read on its side of the gap.
+        const std::size_t joinedEnd = Kept + std::min(reach, Text.size() - Next);
+        const auto joinedAt = [this](std::size_t at) {
+            return at < Kept ? Text[at] : Text[Next + (at - Kept)];
+        };
+        const auto tagAt = [&](std::size_t start) {
+            if (joinedEnd - start < tag.Size()) {
+                return false;
+            }
+            for (std::size_t i = 0; i < tag.Size(); ++i) {
+                if (UpperAscii(joinedAt(start + i)) != tag.At(i)) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        std::size_t start = seamStart;
+        while (start < Kept && (!mayStartTag(Text[start]) || !tagAt(start))) {
+            ++start;
+        }
+        return start;
+    }
+
     // Whether the join at Seam forms an end marker, the blanks at the seams in Parted, all after
     // it, put in. Mostly none of them lies within a marker's reach, and the text is read as it is.
     bool JoinsAMarkerBeforeBlanks(std::size_t seam, const std::vector<std::size_t>& parted) const {
@@ -338,8 +349,9 @@ bool TakeEveryField(std::string& record, std::string_view tag,
                     const std::function<void(std::string_view value)>& onValue,
                     std::size_t* markersKeptApart) {
     TGapRecord gap{record};
+    const TagPattern pattern(tag);
     bool tookAny = false;
-    while ((tookAny && gap.MoveTagAcrossTheGap(tag)) || gap.KeepUpToTag(tag)) {
+    while ((tookAny && gap.MoveTagAcrossTheGap(pattern)) || gap.KeepUpToTag(pattern)) {
         const TFieldLength length = ReadFieldLength(record, static_cast<TextPosition>(gap.Next) + 1,
                                                     static_cast<std::ptrdiff_t>(tag.size()));
         const TValueSpan span = ValueSpanOf(record, gap.Next, length);
