@@ -60,6 +60,30 @@ std::size_t FindBreakOrMarker(std::string_view bytes, std::size_t from) {
     return std::string_view::npos;
 }
 
+// A line is handed on in parts once this many bytes of it are at hand without its end, or a
+// block's worth where blocks are larger: the window then never holds a long line whole.
+constexpr std::size_t kLeastLinePart = 64;
+
+// Where the line whose first Bytes are at hand, with no break nor marker among them, is cut to
+// hand on its first part; nothing while it is short, or where no place keeps every tag whole.
+// The cut goes before the last "<", so that the next part starts with it: no tag nor marker is
+// cut, and the walk over the fields goes on from there as over the whole line. Without a "<"
+// after the first byte, the part is all of the bytes, unless a tag that they do not hold whole
+// starts them.
+std::optional<std::size_t> LinePartEnd(std::string_view bytes, std::size_t blockSize) {
+    if (bytes.size() < std::max(blockSize, kLeastLinePart)) {
+        return std::nullopt;
+    }
+    const std::size_t lastOpen = bytes.rfind('<');
+    if (lastOpen != 0 && lastOpen != std::string_view::npos) {
+        return lastOpen;
+    }
+    if (lastOpen == 0 && !AdifTagAt(bytes, 0)) {
+        return std::nullopt;
+    }
+    return bytes.size();
+}
+
 // Where the blanks and tabs from At end in Bytes.
 std::size_t PastBlanks(std::string_view bytes, std::size_t at) {
     return std::min(bytes.find_first_not_of(" \t", at), bytes.size());
@@ -82,6 +106,9 @@ std::optional<TLinePiece> NextLinePiece(SourceWindow& window, std::int64_t at) {
              stop = FindBreakOrMarker(bytes, stop + 1)) {
             if (stop == std::string_view::npos) {
                 if (!ended) {
+                    if (const auto partEnd = LinePartEnd(bytes, window.BlockSize())) {
+                        return TLinePiece{bytes.substr(0, *partEnd), LineBreak::None, *partEnd};
+                    }
                     searched = bytes.size();
                     break;
                 }

@@ -19,8 +19,9 @@ struct TLinePiece {
 // The piece of a line at At: its text up to the line's break, and that break. Where an end
 // marker stands on the line, the piece ends no later than the blanks and tabs after the marker
 // and the one character that follows them: record assembly ends a record at its first marker
-// and needs no more of the line, however long it is. Reads more as needed, keeping the bytes
-// from At on. Nothing at the end of the input.
+// and needs no more of the line, however long it is. A line longer than a block with neither
+// comes in pieces without a break, each cut before a "<", so that no tag is cut. Reads more as
+// needed, keeping the bytes from At on. Nothing at the end of the input.
 std::optional<TLinePiece> NextLinePiece(SourceWindow& window, std::int64_t at);
 
 }  // namespace corvane

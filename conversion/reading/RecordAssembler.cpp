@@ -65,6 +65,7 @@ std::size_t RecordAssembler::AddLine(std::string_view line, LineBreak lineBreak,
             if (start.size() < missing) {
                 record_.append(line);
                 markerBegun_ = begun + line.size();
+                lineGoesOn_ = false;
                 return kRecordGoesOn;
             }
             onMend_(recordLine_, kMarkerJoinedMend);
@@ -73,7 +74,7 @@ std::size_t RecordAssembler::AddLine(std::string_view line, LineBreak lineBreak,
     }
     // The walk below is the one that the value cut's search makes, when it sees all of the
     // record.
-    const bool wholeRecordOnLine = record_.empty();
+    const bool wholeRecordOnLine = record_.empty() || lineGoesOn_;
     std::size_t i = 0;
     std::size_t open = FindNearby(line, i, '<');  // the first "<" at or after i
     // Passes over a value to ValueEnd, with Open the first "<" at or after its start; gives the
@@ -131,6 +132,7 @@ std::size_t RecordAssembler::AddLine(std::string_view line, LineBreak lineBreak,
     } else {
         markerBegun_ = MarkerBegunAtEnd(record_);
     }
+    lineGoesOn_ = wholeRecordOnLine && lineBreak == LineBreak::None;
     return kRecordGoesOn;
 }
 
@@ -169,6 +171,7 @@ void RecordAssembler::StartRecord() {
     record_.clear();
     valueOwed_ = 0;
     markerBegun_ = 0;
+    lineGoesOn_ = false;
 }
 
 }  // namespace corvane

@@ -33,9 +33,10 @@ class RecordAssembler {
         : onRecord_(std::move(onRecord)), onMend_(std::move(onMend)) {}
 
     // Adds Line, the source's line numbered LineNumber, or the part of it from where the record
-    // being assembled goes on. Once the line completes the record, gives where the next record
-    // starts in it: Line's size when the rest of the line is blank, the next then starting after
-    // its break. The text after that place is not looked at.
+    // being assembled goes on. A long line may come in parts: each but the last without a break,
+    // each after the first starting with a "<". Once the line completes the record, gives where
+    // the next record starts in it: Line's size when the rest of the line is blank, the next then
+    // starting after its break. The text after that place is not looked at.
     std::size_t AddLine(std::string_view line, LineBreak lineBreak, std::int64_t lineNumber);
     // Hands over what is left at the end of the input, if anything.
     void Finish();
@@ -64,6 +65,9 @@ class RecordAssembler {
     std::int64_t valueOwed_ = 0;
     // The characters of an end marker that the record ends with, the rest on a line to come.
     std::size_t markerBegun_ = 0;
+    // The record so far is the first part of a line that goes on, walked from the record's start
+    // as the whole line would be.
+    bool lineGoesOn_ = false;
 };
 
 }  // namespace corvane

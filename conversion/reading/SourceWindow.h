@@ -29,6 +29,8 @@ class SourceWindow {
     // The offset of the first byte held, and after the last.
     std::int64_t Begin() const { return base_; }
     std::int64_t End() const { return base_ + static_cast<std::int64_t>(size_); }
+    // The bytes read at a time.
+    std::size_t BlockSize() const { return blockSize_; }
     // No byte follows End: the file or a byte 26 ended the input.
     bool Ended() const { return ended_; }
     // The last byte read is a CR or an LF.

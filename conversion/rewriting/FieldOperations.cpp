@@ -6,6 +6,7 @@
 #include <bit>
 #include <charconv>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "adif/AdifTag.h"
@@ -220,15 +221,20 @@ struct TGapRecord {
     // Takes out the gap and puts a blank at each seam whose join forms an end marker; gives how
     // many it put. The seams are looked at from the last, each seeing the blanks put in after
     // it, and the blanks go in with one pass over the text, so that many seams cost no more
-    // than one.
-    std::size_t CloseTheGap() {
+    // than one. Out of line, as it runs once a record: the loop over the fields is then left
+    // small enough to keep its values in registers (2 % fewer instructions where they are many).
+    [[gnu::noinline]] std::size_t CloseTheGap() {
         Text.erase(Kept, Next - Kept);
-        std::vector<std::size_t> parted;  // the seams that get a blank, from the last
+        // The seams that get a blank gather at the end of Seams, in order, so that a record of
+        // many seams needs no second list: each seam is read before any is written over it.
+        auto firstParted = Seams.end();
         for (auto seam = Seams.rbegin(); seam != Seams.rend(); ++seam) {
-            if (JoinsAMarkerBeforeBlanks(*seam, parted)) {
-                parted.push_back(*seam);
+            const std::size_t place = *seam;
+            if (JoinsAMarkerBeforeBlanks(place, {firstParted, Seams.end()})) {
+                *--firstParted = place;
             }
         }
+        const std::span<const std::size_t> parted(firstParted, Seams.end());
         if (!parted.empty()) {
             PutBlanksAt(parted);
         }
@@ -286,9 +292,10 @@ struct TGapRecord {
     }
 
     // Whether the join at Seam forms an end marker, the blanks at the seams in Parted, all after
-    // it, put in. Mostly none of them lies within a marker's reach, and the text is read as it is.
-    bool JoinsAMarkerBeforeBlanks(std::size_t seam, const std::vector<std::size_t>& parted) const {
-        if (parted.empty() || parted.back() >= seam + 4) {
+    // it and in order, put in. Mostly none of them lies within a marker's reach, and the text is
+    // read as it is.
+    bool JoinsAMarkerBeforeBlanks(std::size_t seam, std::span<const std::size_t> parted) const {
+        if (parted.empty() || parted.front() >= seam + 4) {
             return JoinsAMarker(Text, seam);
         }
         return JoinsAMarker(TextNear(seam, parted).View(), std::min<std::size_t>(seam, 4));
@@ -304,21 +311,20 @@ struct TGapRecord {
 
     // The text near Seam, with blanks at the seams in Parted that lie within it. Seam's place in
     // it is the lesser of Seam and 4. It is built in place: this runs for every seam.
-    TNearText TextNear(std::size_t seam, const std::vector<std::size_t>& parted) const {
+    TNearText TextNear(std::size_t seam, std::span<const std::size_t> parted) const {
         const std::size_t begin = seam - std::min<std::size_t>(seam, 4);
         const std::size_t end = std::min(Text.size(), seam + 4);
         TNearText near;
         near.Size = end - begin;
         std::memcpy(near.Bytes.data(), Text.data() + begin, near.Size);
-        // Parted runs from the last seam down, so the few that lie within reach are its last
-        // (at most three, the seams being apart); putting their blanks in from the latest moves
-        // none still to put.
-        auto within = parted.end();
-        while (within != parted.begin() && within[-1] < end) {
-            --within;
+        // The few seams that lie within reach are Parted's first (at most three, the seams being
+        // apart); putting their blanks in from the latest moves none still to put.
+        std::size_t within = 0;
+        while (within != parted.size() && parted[within] < end) {
+            ++within;
         }
-        for (; within != parted.end(); ++within) {
-            const std::size_t place = *within - begin;
+        while (within != 0) {
+            const std::size_t place = parted[--within] - begin;
             std::memmove(near.Bytes.data() + place + 1, near.Bytes.data() + place,
                          near.Size - place);
             near.Bytes[place] = ' ';
@@ -327,13 +333,14 @@ struct TGapRecord {
         return near;
     }
 
-    // Puts a blank in front of the character at each of Places, given from the last.
-    void PutBlanksAt(const std::vector<std::size_t>& places) {
+    // Puts a blank in front of the character at each of Places, given in order.
+    void PutBlanksAt(std::span<const std::size_t> places) {
         const std::size_t oldSize = Text.size();
         Text.resize(oldSize + places.size());
         std::size_t from = oldSize;
         std::size_t to = Text.size();
-        for (const std::size_t place : places) {
+        for (auto last = places.rbegin(); last != places.rend(); ++last) {
+            const std::size_t place = *last;
             const std::size_t moved = from - place;
             to -= moved;
             std::memmove(Text.data() + to, Text.data() + place, moved);

@@ -521,13 +521,14 @@ const TConversionSettings kEverySetting[] = {
      .EndDate = {2007, 1, 31}},
 };
 
-TEST_F(ConversionRunTest, ConvertsAlikeWhereverTheBlocksEnd) {
-    WriteBytes(Source(), kEveryKindOfRecord);
+// Converts Source with every setting in blocks of 1 to 64 bytes and of a megabyte, with the
+// one scan and step by step, and expects what the step-by-step way gives in blocks of a megabyte.
+void ExpectAlikeWhereverTheBlocksEnd(const std::string& source, const std::string& output) {
     for (TConversionSettings settings : kEverySetting) {
-        settings.SourcePath = Source();
+        settings.SourcePath = source;
         RecordingHost expected;
         RunConversion(settings, expected, {.FastScan = false});
-        const std::string expectedOutput = ReadBytes(Output());
+        const std::string expectedOutput = ReadBytes(output);
         ASSERT_FALSE(expected.Mends.empty());
         std::vector<std::size_t> blockSizes(64);
         std::iota(blockSizes.begin(), blockSizes.end(), 1);
@@ -539,13 +540,43 @@ TEST_F(ConversionRunTest, ConvertsAlikeWhereverTheBlocksEnd) {
                 const std::string what = settings.CommentForAll + " in blocks of " +
                                          std::to_string(blockSize) +
                                          (fastScan ? ", one scan" : ", step by step");
-                EXPECT_EQ(ReadBytes(Output()), expectedOutput) << what;
+                EXPECT_EQ(ReadBytes(output), expectedOutput) << what;
                 EXPECT_EQ(host.Events, expected.Events) << what;
                 EXPECT_EQ(host.Mends, expected.Mends) << what;
                 EXPECT_EQ(host.Positions.back(), expected.Positions.back()) << what;
             }
         }
     }
+}
+
+TEST_F(ConversionRunTest, ConvertsAlikeWhereverTheBlocksEnd) {
+    WriteBytes(Source(), kEveryKindOfRecord);
+    ExpectAlikeWhereverTheBlocksEnd(Source(), Output());
+}
+
+TEST_F(ConversionRunTest, ConvertsLongLinesAlikeWhereverTheirPartsEnd) {
+    // Every kind of record again, each on a line longer than the blocks: such a line is read in
+    // parts. Then a line of text with no tag, and values over a line break after a long line and
+    // after a tag longer than a block.
+    const std::string fields = [] {
+        std::string many;
+        for (int i = 0; i < 12; ++i) {
+            many += "<A:3>abc ";
+        }
+        return many;
+    }();
+    std::string longLines;
+    std::size_t at = 0;
+    for (std::size_t call = kEveryKindOfRecord.find("<CALL:4>"); call != std::string::npos;
+         call = kEveryKindOfRecord.find("<CALL:4>", call + 1)) {
+        longLines += kEveryKindOfRecord.substr(at, call - at) + fields;
+        at = call;
+    }
+    longLines += kEveryKindOfRecord.substr(at) + " <EOR>\r\n<CALL:4>RA9A " + std::string(150, 'r') +
+                 "\r\n" + fields + "<NOTES:9>two\r\nlines" + fields + "<" + std::string(80, 'N') +
+                 ":9>two\r\nlines<EOR>\r\n";
+    WriteBytes(Source(), longLines);
+    ExpectAlikeWhereverTheBlocksEnd(Source(), Output());
 }
 
 TEST_F(ConversionRunTest, ConvertsARecordOfManyBlocksAlike) {

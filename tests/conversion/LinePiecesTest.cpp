@@ -71,6 +71,24 @@ TEST(NextLinePiece, GivesEachLineAndItsBreakWhereverTheBlocksEnd) {
     }
 }
 
+TEST(NextLinePiece, HandsALongLineOnInPartsCutBeforeATag) {
+    std::string line;
+    for (int i = 0; i < 12; ++i) {
+        line += "<A:3>abc <B:1>x";
+    }
+    const std::vector<Piece> whole = {{line, CRLF, line.size() + 2}};
+    EXPECT_EQ(Pieces(line + "\r\n", 1u << 20), whole);
+    const auto parts = Pieces(line + "\r\n", 7);
+    ASSERT_GT(parts.size(), 1u);
+    std::string joined;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_EQ(parts[i].Break, i + 1 == parts.size() ? CRLF : NONE) << i;
+        EXPECT_TRUE(i == 0 || parts[i].Text.starts_with('<')) << parts[i];
+        joined += parts[i].Text;
+    }
+    EXPECT_EQ(joined, line);
+}
+
 TEST(NextLinePiece, EndsALongLineAtItsMarkerWhereverItStands) {
     // Tags and near misses of a marker: a ">" three or five places after a "<", a marker's
     // start without its ">"; long enough for the many places looked at in one step.
