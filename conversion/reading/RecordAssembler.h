@@ -34,7 +34,7 @@ class RecordAssembler {
 
     // Adds Line, the source's line numbered LineNumber, or the part of it from where the record
     // being assembled goes on. A long line may come in parts: each but the last without a break,
-    // each after the first starting with a "<". Once the line completes the record, gives where
+    // cut where no tag nor marker is. Once the line completes the record, gives where
     // the next record starts in it: Line's size when the rest of the line is blank, the next then
     // starting after its break. The text after that place is not looked at.
     std::size_t AddLine(std::string_view line, LineBreak lineBreak, std::int64_t lineNumber);
