@@ -103,26 +103,12 @@ bool SeparateJoinedMarker(std::string& record, std::size_t seam) {
 
 }  // namespace
 
-TFieldLength ReadFieldLength(std::string_view record, TextPosition tagPosition,
-                             std::ptrdiff_t tagLength) {
-    const auto lengthStart = static_cast<std::size_t>(tagPosition - 1 + tagLength);
-    // Most tags end in one or two digits and ">": those are read at once.
+TFieldLength ReadLongerFieldLength(std::string_view record, std::size_t lengthStart) {
     const auto digitAt = [&](std::size_t at) {
         return static_cast<unsigned>(static_cast<unsigned char>(record[at])) - unsigned{'0'};
     };
-    if (lengthStart < record.size() && record.size() - lengthStart >= 3 &&
-        digitAt(lengthStart) <= 9) {
-        const auto valueAt = [](std::size_t at) { return static_cast<TextPosition>(at) + 1; };
-        if (record[lengthStart + 1] == '>') {
-            return {static_cast<std::int32_t>(digitAt(lengthStart)), valueAt(lengthStart + 2)};
-        }
-        if (digitAt(lengthStart + 1) <= 9 && record[lengthStart + 2] == '>') {
-            return {static_cast<std::int32_t>(digitAt(lengthStart) * 10 + digitAt(lengthStart + 1)),
-                    valueAt(lengthStart + 3)};
-        }
-    }
-    // Else a length is still a few digits: a plain walk finds its end sooner than a search call
-    // would, and reads them on the way.
+    // A length is still a few digits: a plain walk finds its end sooner than a search call would,
+    // and reads them on the way.
     std::size_t lengthEnd = std::min(lengthStart, record.size());
     bool plainDigits = true;
     std::uint64_t value = 0;

@@ -20,11 +20,34 @@ struct TFieldLength {
     TextPosition ValueStart;  // where the value begins (past the end when the tag is cut off)
 };
 
+// ReadFieldLength for the length text at LengthStart (0-based) that is not one or two digits
+// and ">".
+TFieldLength ReadLongerFieldLength(std::string_view record, std::size_t lengthStart);
+
 // Reads the length of the field whose tag text of TagLength characters stands at TagPosition.
 // The length text runs to the next ":" or ">"; a data type indicator is skipped.
 // Fails with "'%s' is not a valid integer value" unless the length text is plain digits.
-TFieldLength ReadFieldLength(std::string_view record, TextPosition tagPosition,
-                             std::ptrdiff_t tagLength);
+// Inline, as it runs for every field taken out: most tags end in one or two digits and ">",
+// which are read at once.
+inline TFieldLength ReadFieldLength(std::string_view record, TextPosition tagPosition,
+                                    std::ptrdiff_t tagLength) {
+    const auto lengthStart = static_cast<std::size_t>(tagPosition - 1 + tagLength);
+    const auto digitAt = [&](std::size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(record[at])) - unsigned{'0'};
+    };
+    if (lengthStart < record.size() && record.size() - lengthStart >= 3 &&
+        digitAt(lengthStart) <= 9) {
+        const auto valueAt = [](std::size_t at) { return static_cast<TextPosition>(at) + 1; };
+        if (record[lengthStart + 1] == '>') {
+            return {static_cast<std::int32_t>(digitAt(lengthStart)), valueAt(lengthStart + 2)};
+        }
+        if (digitAt(lengthStart + 1) <= 9 && record[lengthStart + 2] == '>') {
+            return {static_cast<std::int32_t>(digitAt(lengthStart) * 10 + digitAt(lengthStart + 1)),
+                    valueAt(lengthStart + 3)};
+        }
+    }
+    return ReadLongerFieldLength(record, lengthStart);
+}
 
 // The value of the first field with Tag, read without changing the record.
 std::optional<std::string> ReadField(std::string_view record, std::string_view tag);
