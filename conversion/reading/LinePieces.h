@@ -20,8 +20,8 @@ struct TLinePiece {
 // marker stands on the line, the piece ends no later than the blanks and tabs after the marker
 // and the one character that follows them: record assembly ends a record at its first marker
 // and needs no more of the line, however long it is. A line longer than a block with neither
-// comes in pieces without a break, each cut before a "<", so that no tag is cut. Reads more as
-// needed, keeping the bytes from At on. Nothing at the end of the input.
+// comes in pieces without a break, cut where no tag nor marker is (mostly before a "<"). Reads
+// more as needed, keeping the bytes from At on. Nothing at the end of the input.
 std::optional<TLinePiece> NextLinePiece(SourceWindow& window, std::int64_t at);
 
 }  // namespace corvane
