@@ -49,13 +49,19 @@ converts_the_example() {
     cmp -s "$work/example_new.adi" "$root/examples/mixw-example_new.adi"
 }
 
-# The uninstaller copies itself away and returns at once: wait until the folder is gone.
-wait_until_gone() {
+# The uninstaller copies itself away and returns at once, then takes out the folder, the
+# shortcut and the keys one after the other: each is waited for, up to five minutes.
+wait_until() {
   for _ in $(seq 600); do
-    if [ ! -e "$1" ]; then return 0; fi
+    if "$@"; then return 0; fi
     sleep 0.5
   done
   return 1
+}
+gone() { [ ! -e "$1" ]; }
+no_start_menu_entry() {
+  test -z "$(start_menu_shortcuts)" -a \
+    -z "$(find "${WINEPREFIX:-$HOME/.wine}/drive_c" -path '*/Start Menu/Programs/Corvane' 2>/dev/null)"
 }
 
 install_and_remove() { # install_and_remove WINDOWS-FOLDER [SETUP-ARGS...] (joined by blanks)
@@ -83,11 +89,10 @@ install_and_remove() { # install_and_remove WINDOWS-FOLDER [SETUP-ARGS...] (join
   check "the installed corvane-convert.exe converts the example" converts_the_example "$folder"
 
   wine "$folder/Uninstall.exe" /S </dev/null || true
-  check "the uninstaller removes the folder" wait_until_gone "$folder"
-  check "... the shortcut and its folder" test -z "$(start_menu_shortcuts)" -a \
-    -z "$(find "${WINEPREFIX:-$HOME/.wine}/drive_c" -path '*/Start Menu/Programs/Corvane' 2>/dev/null)"
-  check "... the Apps & features entry" key_missing "$uninstall_key"
-  check "... the program's own key" key_missing "$vendor_key"
+  check "the uninstaller removes the folder" wait_until gone "$folder"
+  check "... the shortcut and its folder" wait_until no_start_menu_entry
+  check "... the Apps & features entry" wait_until key_missing "$uninstall_key"
+  check "... the program's own key" wait_until key_missing "$vendor_key"
 }
 
 default_folder="$(program_files)\\Corvane"
