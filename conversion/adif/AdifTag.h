@@ -91,6 +91,28 @@ inline unsigned DigitValue(char c) {
 
 }  // namespace adif_tag_detail
 
+// A length of one or two digits and the ">" after it, as most tags end: the length and the
+// characters it takes, ">" included.
+struct TShortLength {
+    unsigned Length;
+    std::size_t Size;
+};
+
+// The short length at P, if one stands there; three characters from P must be readable.
+inline std::optional<TShortLength> ShortLengthAt(const char* p) {
+    using adif_tag_detail::DigitValue;
+    if (DigitValue(p[0]) > 9) {
+        return std::nullopt;
+    }
+    if (p[1] == '>') {
+        return TShortLength{DigitValue(p[0]), 2};
+    }
+    if (DigitValue(p[1]) <= 9 && p[2] == '>') {
+        return TShortLength{DigitValue(p[0]) * 10 + DigitValue(p[1]), 3};
+    }
+    return std::nullopt;
+}
+
 // The tag standing whole in Text at At (a "<"): a name of characters other than ":", "<" and
 // ">", a ":", digits, optionally ":" and a type of such characters, then ">". Defined here to
 // be inlined into the scanners: it runs for every "<" of every record.
@@ -112,15 +134,10 @@ inline unsigned DigitValue(char c) {
     const std::string_view name(nameBegin, static_cast<std::size_t>(p - nameBegin));
     const char* const digits = ++p;
     // Most tags end in one or two digits and ">": those are read at once.
-    if (end - p >= 3 && DigitValue(p[0]) <= 9) {
-        const auto tagSize = [&](std::size_t digitCount) {
-            return static_cast<std::size_t>(p + digitCount + 1 - (begin + at));
-        };
-        if (p[1] == '>') {
-            return TAdifTag{name, tagSize(1), DigitValue(p[0])};
-        }
-        if (DigitValue(p[1]) <= 9 && p[2] == '>') {
-            return TAdifTag{name, tagSize(2), DigitValue(p[0]) * 10 + DigitValue(p[1])};
+    if (end - p >= 3) {
+        if (const auto shortLength = ShortLengthAt(p)) {
+            return TAdifTag{name, static_cast<std::size_t>(p + shortLength->Size - (begin + at)),
+                            shortLength->Length};
         }
     }
     const std::int64_t length = ReadLength(p, end);

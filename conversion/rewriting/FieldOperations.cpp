@@ -83,8 +83,9 @@ bool JoinsAMarker(std::string_view text, std::size_t seam) {
 // The first "<EOR>" written in capitals, as TextPos finds it; 0 if none. The search in any case
 // passes many places at once where a plain search would stop at every "<" of the record.
 TextPosition FindCapitalEndOfRecord(std::string_view record) {
-    for (std::size_t at = FindTagFrom(record, kEndOfRecord, 0); at != std::string_view::npos;
-         at = FindTagFrom(record, kEndOfRecord, at + 1)) {
+    const TagPattern marker(kEndOfRecord);
+    for (std::size_t at = marker.FindFrom(record, 0); at != std::string_view::npos;
+         at = marker.FindFrom(record, at + 1)) {
         if (record.substr(at, kEndOfRecord.size()) == kEndOfRecord) {
             return static_cast<TextPosition>(at) + 1;
         }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "adif/AdifTag.h"
 #include "adif/TagSearch.h"
 #include "text/TextBuffer.h"
 #include "text/TextPrimitives.h"
@@ -32,18 +33,10 @@ TFieldLength ReadLongerFieldLength(std::string_view record, std::size_t lengthSt
 inline TFieldLength ReadFieldLength(std::string_view record, TextPosition tagPosition,
                                     std::ptrdiff_t tagLength) {
     const auto lengthStart = static_cast<std::size_t>(tagPosition - 1 + tagLength);
-    const auto digitAt = [&](std::size_t at) {
-        return static_cast<unsigned>(static_cast<unsigned char>(record[at])) - unsigned{'0'};
-    };
-    if (lengthStart < record.size() && record.size() - lengthStart >= 3 &&
-        digitAt(lengthStart) <= 9) {
-        const auto valueAt = [](std::size_t at) { return static_cast<TextPosition>(at) + 1; };
-        if (record[lengthStart + 1] == '>') {
-            return {static_cast<std::int32_t>(digitAt(lengthStart)), valueAt(lengthStart + 2)};
-        }
-        if (digitAt(lengthStart + 1) <= 9 && record[lengthStart + 2] == '>') {
-            return {static_cast<std::int32_t>(digitAt(lengthStart) * 10 + digitAt(lengthStart + 1)),
-                    valueAt(lengthStart + 3)};
+    if (lengthStart < record.size() && record.size() - lengthStart >= 3) {
+        if (const auto shortLength = ShortLengthAt(record.data() + lengthStart)) {
+            return {static_cast<std::int32_t>(shortLength->Length),
+                    static_cast<TextPosition>(lengthStart + shortLength->Size) + 1};
         }
     }
     return ReadLongerFieldLength(record, lengthStart);
