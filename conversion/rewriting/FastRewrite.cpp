@@ -1,10 +1,13 @@
 // One scan per record: tags, values and line breaks are found sixty-four places at a time, the
 // record's text goes to the output in the same pass without the fields that the rewriting takes
-// out and the breaks between fields, and the added fields follow it. A record is well formed here,
-// so a search for a tag finds exactly the fields read, no removal can join text into a new tag,
-// and every insertion lands in front of the end marker (or, for the frequency step's field when the
-// marker is not in capitals, at the front, only to be taken out again by the merge): the five steps
-// reduce to copying the record without the fields taken, then BAND, NOTES and the merged COMMENT.
+// out and the breaks between fields, and the added fields follow it. A record is taken here only
+// where a search for a tag finds exactly the fields read: a "<" in a value or between fields
+// starts neither the end marker nor a name that a ":" ends, as every tag that the steps look for
+// does. No removal can join text into a new tag either, as what follows a field taken out starts
+// with a blank or a "<"; and every insertion lands in front of the end marker (or, for the
+// frequency step's field when the marker is not in capitals, at the front, only to be taken out
+// again by the merge): the five steps reduce to copying the record without the fields taken,
+// then BAND, NOTES and the merged COMMENT.
 #include "rewriting/FastRewrite.h"
 
 #include <algorithm>
@@ -157,6 +160,10 @@ class TRecordScan {
                     break;
                 case TTagRead::Marker:
                     return Finish(at, comment);
+                case TTagRead::Text:
+                    at = colon;
+                    colon = FindStop(at + 1);
+                    continue;
                 case TTagRead::Stop:
                     return Stopped();
             }
@@ -240,7 +247,8 @@ class TRecordScan {
         }
     }
 
-    enum class TTagRead { Field, Marker, Stop };
+    // Text: a "<" that starts no tag, the next stop being a "<" (Colon).
+    enum class TTagRead { Field, Marker, Text, Stop };
 
     TTagRead ReadTag(const char* at, const char* colon, TTag& tag) {
         const char* const name = at + 1;
@@ -254,6 +262,9 @@ class TRecordScan {
                 DigitValue(colon[2]) <= 9 && colon != name) {
                 length = first * 10 + DigitValue(colon[2]);
                 gt = colon + 3;
+            } else if (*colon == '<' && colon != end_) {
+                // No name that a ":" ends: text, kept as it stands, to every step.
+                return TTagRead::Text;
             } else if (!ReadOtherTag(at, colon, gt, length)) {
                 return TTagRead::Stop;
             } else if (gt == nullptr) {
@@ -381,7 +392,11 @@ class TRecordScan {
         for (const char* at = FindStop(tag.ValueBegin); at < tag.ValueEnd; at = FindStop(at + 1)) {
             switch (*at) {
                 case '<':
-                    return Stop(TOutcome::NotTaken);
+                    // Text to every step, unless a step could find a tag or the marker there.
+                    if (IsMarkerAt(at) || *FindStop(at + 1) == ':') {
+                        return Stop(TOutcome::NotTaken);
+                    }
+                    break;
                 case ':':
                     bandText_ = bandText_ || FollowsWord(at, kBand);
                     break;

@@ -148,21 +148,31 @@ TEST(FastRewriter, TakesWellFormedRecordsAsAssemblyAndTheStepByStepRuleWould) {
 // and the next tag's name may lie in the places looked at, reach past them, or fill them exactly.
 TEST(FastRewriter, PassesValuesThatEndAnywhereAroundThePlacesLookedAt) {
     const std::string gaps[] = {" ", "", "  ", "\r\n", " \r\n", " \n\t"};
-    const std::string valueEnds[] = {"x", ":", "\r", "<"};
+    // A value's last characters; those that a step would read as a tag or the marker leave the
+    // record to the step-by-step rule.
+    struct ValueEnd {
+        std::string text;
+        bool taken;
+    };
+    const ValueEnd valueEnds[] = {
+        {"x", true}, {":", true}, {"\r", true}, {"<", true}, {"<a:", false}, {"<eOr>", false},
+    };
     for (const TScanWidth width : {TScanWidth::Avx2, TScanWidth::Sse2, TScanWidth::Plain}) {
         LimitScanWidth(width);
         for (const std::size_t before : {0, 29, 58, 61, 62}) {
             for (std::size_t length = 0; length <= 140; length += length == 70 ? 40 : 1) {
                 for (const std::string& gap : gaps) {
-                    for (const std::string& last : valueEnds) {
+                    for (const auto& [last, taken] : valueEnds) {
+                        const bool endsSo = length >= last.size() && length != 0;
                         const std::string value =
-                            length == 0 ? "" : std::string(length - 1, 'v') + last;
+                            endsSo ? std::string(length - last.size(), 'v') + last
+                                   : std::string(length, 'v');
                         const std::string source = "<CALL:" + std::to_string(before) + ">" +
                                                    std::string(before, 'c') +
                                                    " <COMMENT:" + std::to_string(length) + ">" +
                                                    value + gap + "<RST_RCVD:3>599 <EOR>\r\n";
                         const TFirstRecord scanned = Scan(source, true, Options("dx"));
-                        if (length != 0 && last == "<") {
+                        if (endsSo && !taken) {
                             EXPECT_EQ(scanned.Outcome, TOutcome::NotTaken) << source;
                         } else {
                             EXPECT_EQ(scanned, first_record::Assembled(source, Options("dx")))
@@ -183,8 +193,11 @@ TEST(FastRewriter, LeavesEveryOtherRecordToTheStepByStepRule) {
         TRewriteOptions options = Options("");
     };
     const Case cases[] = {
-        {"a \"<\" in a value", "<A:3>x<y<EOR>"},
-        {"a \"<\" that starts no tag", "a < b <A:1>x<EOR>"},
+        {"a \"<\" in a value that may start a tag", "<A:8>x<NAME:1<EOR>"},
+        {"the marker in a value", "<A:7>x<eor>y <EOR>"},
+        {"text in front of a \"<\" that starts no tag", "a < b <A:1>x<EOR>"},
+        {"a \"<\" with a line break after it", "<A:1>x <B\r\n<EOR>"},
+        {"text after a field taken out", "<E<COMMENT:1>xOR><EOR>"},
         {"text in front of the first field", "log of DL1A<A:1>x<EOR>"},
         {"text between fields", "<A:1>x and <B:1>y<EOR>"},
         {"a tag cut by a line break", "<A:\r\n1>x<EOR>"},
@@ -205,6 +218,27 @@ TEST(FastRewriter, LeavesEveryOtherRecordToTheStepByStepRule) {
     }
 }
 
+// A "<" that no step reads as a tag or the marker is text, in a value or between fields, also
+// right before or after a field that the rewriting takes out.
+TEST(FastRewriter, TakesTextThatNoStepReadsAsATag) {
+    const std::string sources[] = {
+        "< <CALL:5>PY2XX <QSO_DATE:8>20070115 <NAME:4>Lars <QTH:7>Sevilla <COMMENT:2>hi <EOR>\r\n",
+        "<<A:1>x<< <eor>",
+        "<A:1>x <E <COMMENT:2>hi<E <NAME:1>y<Q <EOR>",
+        "<E<COMMENT:1>x <QTH:1>y<EOR>",
+        "<NOTES:6><<73>><COMMENT:7>a<b>c<d <FREQ:8>14.08500 <EOR>",
+        "<COMMENT:9>see <FREQ <NOTES:9>x<FREQ=7 <EOR>",
+        "< x<EOR>",
+    };
+    for (const std::string& source : sources) {
+        for (const TRewriteOptions& options : {Options(""), Options("dx"), Options("", true)}) {
+            const TFirstRecord scanned = Scan(source, true, options);
+            EXPECT_NE(scanned.Outcome, TOutcome::NotTaken) << source;
+            EXPECT_EQ(scanned, first_record::Assembled(source, options)) << source;
+        }
+    }
+}
+
 TEST(FastRewriter, AsksForMoreBytesWhereverABlockEndsInTheRecord) {
     const std::string sources[] = {
         "<CALL:4>DL1A <FREQ:8>14.08500\r\n<NAME:4>Anna <COMMENT:2>hi <EOR>\r\n<A:1>x",
@@ -212,6 +246,7 @@ TEST(FastRewriter, AsksForMoreBytesWhereverABlockEndsInTheRecord) {
         "<A:1>x<EOR>  <B:1>y<EOR>",
         "<APP_LOGGER_EXCHANGE_NO:1>x<COMMENT:20>twenty characters !!<EOR>\n",
         "\r\n<CALL:4>DL1A \r\n<NAME:4>Anna \r\n<COMMENT:2>hi <EOR>\r\n<A:1>x",
+        "< <CALL:4>DL1A <E<COMMENT:4>a<b <x <EOR>\r\n<A:1>x",
     };
     for (const std::string& source : sources) {
         for (const TRewriteOptions& options : {Options("dx"), Options("", true)}) {
