@@ -83,6 +83,20 @@ inline bool IsMarkerAt(const char* at) {
     return ((word | kLetterCaseBits) & kFiveBytes) == kLowerMarker;
 }
 
+// Whether a step could read the marker or a tag it looks for at At, a "<" in a value: those
+// tags' names end at a ":", the first stop after the "<". Out of line, as a value seldom holds
+// a "<"; the "<" after the bytes ends the walk.
+[[gnu::noinline]] bool MayStartTag(const char* at) {
+    if (IsMarkerAt(at)) {
+        return true;
+    }
+    const char* next = at + 1;
+    while (!scan_masks_detail::kStops[static_cast<unsigned char>(*next)]) {
+        ++next;
+    }
+    return *next == ':';
+}
+
 // The value of a digit; above 9 for any other character.
 inline unsigned DigitValue(char c) {
     return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
@@ -387,35 +401,51 @@ class TRecordScan {
         return true;
     }
 
-    // Looks at the stops in the value for a "<", "BAND:", "FREQ=" and line breaks.
+    // Looks at the stops in the value for "BAND:", "FREQ=", line breaks and a "<".
     bool PassValue(const TTag& tag) {
         for (const char* at = FindStop(tag.ValueBegin); at < tag.ValueEnd; at = FindStop(at + 1)) {
-            switch (*at) {
-                case '<':
-                    // Text to every step, unless a step could find a tag or the marker there.
-                    if (IsMarkerAt(at) || *FindStop(at + 1) == ':') {
-                        return Stop(TOutcome::NotTaken);
-                    }
-                    break;
-                case ':':
-                    bandText_ = bandText_ || FollowsWord(at, kBand);
-                    break;
-                case '=':
-                    if (firstFrequency_ == nullptr && FollowsWord(at, kFreq)) {
-                        firstFrequency_ = at + 1;
-                    }
-                    break;
-                case '\n':
-                    ++breaks_;
-                    break;
-                case '\r':
-                    breaks_ += at[1] == '\n' ? 0 : 1;
-                    break;
-                default:
-                    break;
+            if (*at == '<') {
+                return PassValueFromOpen(at, tag.ValueEnd);
+            }
+            NoteStop(at);
+        }
+        return true;
+    }
+
+    // The rest of a value from a "<" in it, which is text to every step unless a step could
+    // find a tag or the marker there. Place by place and out of line: values seldom hold a "<",
+    // and the scan of those that do not keeps its registers.
+    [[gnu::noinline]] bool PassValueFromOpen(const char* at, const char* valueEnd) {
+        for (; at < valueEnd; ++at) {
+            if (*at != '<') {
+                NoteStop(at);
+            } else if (MayStartTag(at)) {
+                return Stop(TOutcome::NotTaken);
             }
         }
         return true;
+    }
+
+    // Notes what a stop in a value, or any other character, tells other than a "<".
+    void NoteStop(const char* at) {
+        switch (*at) {
+            case ':':
+                bandText_ = bandText_ || FollowsWord(at, kBand);
+                break;
+            case '=':
+                if (firstFrequency_ == nullptr && FollowsWord(at, kFreq)) {
+                    firstFrequency_ = at + 1;
+                }
+                break;
+            case '\n':
+                ++breaks_;
+                break;
+            case '\r':
+                breaks_ += at[1] == '\n' ? 0 : 1;
+                break;
+            default:
+                break;
+        }
     }
 
     // Notes the field's value where the rewriting reads it, and leaves out of the copy the

@@ -228,6 +228,7 @@ TEST(FastRewriter, TakesTextThatNoStepReadsAsATag) {
         "<E<COMMENT:1>x <QTH:1>y<EOR>",
         "<NOTES:6><<73>><COMMENT:7>a<b>c<d <FREQ:8>14.08500 <EOR>",
         "<COMMENT:9>see <FREQ <NOTES:9>x<FREQ=7 <EOR>",
+        "<NOTES:11>a<\r\nb\rBAND: <CALL:4>DL1A <EOR>\r\n",
         "< x<EOR>",
     };
     for (const std::string& source : sources) {
