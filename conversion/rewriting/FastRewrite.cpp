@@ -83,18 +83,20 @@ inline bool IsMarkerAt(const char* at) {
     return ((word | kLetterCaseBits) & kFiveBytes) == kLowerMarker;
 }
 
+// The first stop at or after At, place by place, for text that is seldom met; the "<" after the
+// bytes ends the walk.
+const char* NextStop(const char* at) {
+    while (!scan_masks_detail::kStops[static_cast<unsigned char>(*at)]) {
+        ++at;
+    }
+    return at;
+}
+
 // Whether a step could read the marker or a tag it looks for at At, a "<" in a value: those
 // tags' names end at a ":", the first stop after the "<". Out of line, as a value seldom holds
-// a "<"; the "<" after the bytes ends the walk.
+// a "<".
 [[gnu::noinline]] bool MayStartTag(const char* at) {
-    if (IsMarkerAt(at)) {
-        return true;
-    }
-    const char* next = at + 1;
-    while (!scan_masks_detail::kStops[static_cast<unsigned char>(*next)]) {
-        ++next;
-    }
-    return *next == ':';
+    return IsMarkerAt(at) || *NextStop(at + 1) == ':';
 }
 
 // The value of a digit; above 9 for any other character.
@@ -234,7 +236,8 @@ class TRecordScan {
         out_.AppendPadded(std::string_view(copyFrom_, static_cast<std::size_t>(end - copyFrom_)));
     }
 
-    // Passes blanks, tabs and line breaks up to the next "<" (or End); the breaks are dropped.
+    // Passes blanks, tabs, line breaks and text up to the next "<" (or End); the breaks are
+    // dropped.
     bool PassGap(const char*& at) {
         for (;;) {
             const char c = *at;
@@ -246,7 +249,11 @@ class TRecordScan {
                 continue;
             }
             if (!IsLineBreak(c)) {
-                return Stop(TOutcome::NotTaken);
+                if (const char* const open = PassText(at)) {
+                    at = open;
+                    return true;
+                }
+                return false;
             }
             // A CR's LF may still be to come.
             if (c == '\r' && at + 1 == end_ && !inputEnded_) {
@@ -259,6 +266,23 @@ class TRecordScan {
             copyFrom_ = at;
             ++breaks_;
         }
+    }
+
+    // Passes text between fields up to the next "<", where no stop comes before it: text with
+    // no ":", "=", ">" nor line break holds no part of a tag, a marker or "BAND:" and "FREQ=",
+    // and meets none in what a removal joins it to. Gives that "<", or null where the scan stops.
+    // Out of line, as such text is seldom met.
+    [[gnu::noinline]] const char* PassText(const char* at) {
+        const char* const open = NextStop(at);
+        if (open == end_) {
+            StopAtEnd();
+            return nullptr;
+        }
+        if (*open != '<') {
+            Stop(TOutcome::NotTaken);
+            return nullptr;
+        }
+        return open;
     }
 
     // Text: a "<" that starts no tag, the next stop being a "<" (Colon).

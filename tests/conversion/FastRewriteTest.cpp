@@ -195,11 +195,11 @@ TEST(FastRewriter, LeavesEveryOtherRecordToTheStepByStepRule) {
     const Case cases[] = {
         {"a \"<\" in a value that may start a tag", "<A:8>x<NAME:1<EOR>"},
         {"the marker in a value", "<A:7>x<eor>y <EOR>"},
-        {"text in front of a \"<\" that starts no tag", "a < b <A:1>x<EOR>"},
         {"a \"<\" with a line break after it", "<A:1>x <B\r\n<EOR>"},
-        {"text after a field taken out", "<E<COMMENT:1>xOR><EOR>"},
-        {"text in front of the first field", "log of DL1A<A:1>x<EOR>"},
-        {"text between fields", "<A:1>x and <B:1>y<EOR>"},
+        {"text with a \">\" after a field taken out", "<E<COMMENT:1>xOR><EOR>"},
+        {"text with a \":\" in front of the first field", "log: DL1A<A:1>x<EOR>"},
+        {"text with a \"=\" between fields", "<A:1>x FREQ=7 <B:1>y<EOR>"},
+        {"text with a line break between fields", "<A:1>x and\r\nthen <B:1>y<EOR>"},
         {"a tag cut by a line break", "<A:\r\n1>x<EOR>"},
         {"a marker cut by a line break", "<A:1>x<EO\r\nR>"},
         {"a length that reaches past the marker", "<MODE:4>RTT<EOR>"},
@@ -219,9 +219,13 @@ TEST(FastRewriter, LeavesEveryOtherRecordToTheStepByStepRule) {
 }
 
 // A "<" that no step reads as a tag or the marker is text, in a value or between fields, also
-// right before or after a field that the rewriting takes out.
+// right before or after a field that the rewriting takes out; so is other text between fields
+// that holds no part of a tag.
 TEST(FastRewriter, TakesTextThatNoStepReadsAsATag) {
     const std::string sources[] = {
+        "log of DL1A<A:1>x<EOR>",
+        "a < b <A:1>x and <COMMENT:2>hiEO <NAME:1>yR <EOR>",
+        "<COMMENT:3>ab<COMM<NAME:1>xENT <EOR>\r\n",
         "< <CALL:5>PY2XX <QSO_DATE:8>20070115 <NAME:4>Lars <QTH:7>Sevilla <COMMENT:2>hi <EOR>\r\n",
         "<<A:1>x<< <eor>",
         "<A:1>x <E <COMMENT:2>hi<E <NAME:1>y<Q <EOR>",
@@ -248,6 +252,7 @@ TEST(FastRewriter, AsksForMoreBytesWhereverABlockEndsInTheRecord) {
         "<APP_LOGGER_EXCHANGE_NO:1>x<COMMENT:20>twenty characters !!<EOR>\n",
         "\r\n<CALL:4>DL1A \r\n<NAME:4>Anna \r\n<COMMENT:2>hi <EOR>\r\n<A:1>x",
         "< <CALL:4>DL1A <E<COMMENT:4>a<b <x <EOR>\r\n<A:1>x",
+        "QSO 1 <CALL:4>DL1A and <COMMENT:2>hi then <EOR>\r\n<A:1>x",
     };
     for (const std::string& source : sources) {
         for (const TRewriteOptions& options : {Options("dx"), Options("", true)}) {
