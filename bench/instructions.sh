@@ -43,8 +43,8 @@ log_of() { # log_of NAME MEGABYTES: makes a log once
       oneline) log_of mixw "$2" >/dev/null && tr -d '\r\n' <"mixw-$2.adi" >"$log" ;;
       # A "<" that starts no tag is text that the one scan takes.
       stray) log_of mixw "$2" >/dev/null && sed 's/^<CALL/< <CALL/' "mixw-$2.adi" >"$log" ;;
-      # Text in front of the first field sends each QSO the step-by-step way.
-      loose) log_of mixw "$2" >/dev/null && sed 's/^<CALL/QSO <CALL/' "mixw-$2.adi" >"$log" ;;
+      # Text with a ":" in front of the first field sends each QSO the step-by-step way.
+      loose) log_of mixw "$2" >/dev/null && sed 's/^<CALL/QSO: <CALL/' "mixw-$2.adi" >"$log" ;;
       *) "$bin/hostile-log" "$1" "$2" "$log" ;;
     esac
   fi
@@ -72,7 +72,7 @@ echo "Broken sources (ratio: per byte, against the 10 MB log's $plain)"
 stray=$(per_byte "$(log_of stray 10)" "${convert[@]}" LOG)
 row "a stray \"<\" in front of every QSO, 10 MB" "$stray" "$(ratio "$stray" "$plain")"
 loose=$(per_byte "$(log_of loose 10)" "${convert[@]}" LOG)
-row "text in front of every QSO, 10 MB" "$loose" "$(ratio "$loose" "$plain")"
+row "\"QSO:\" in front of every QSO, 10 MB" "$loose" "$(ratio "$loose" "$plain")"
 comments=$(per_byte "$(log_of comments 100)" "${convert[@]}" LOG)
 row "one record of a million COMMENT fields, 100 MB" "$comments" "$(ratio "$comments" "$plain")"
 split=()

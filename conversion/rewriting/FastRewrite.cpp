@@ -1,13 +1,15 @@
 // One scan per record: tags, values and line breaks are found sixty-four places at a time, the
 // record's text goes to the output in the same pass without the fields that the rewriting takes
 // out and the breaks between fields, and the added fields follow it. A record is taken here only
-// where a search for a tag finds exactly the fields read: a "<" in a value or between fields
-// starts neither the end marker nor a name that a ":" ends, as every tag that the steps look for
-// does. No removal can join text into a new tag either, as what follows a field taken out starts
-// with a blank or a "<"; and every insertion lands in front of the end marker (or, for the
-// frequency step's field when the marker is not in capitals, at the front, only to be taken out
-// again by the merge): the five steps reduce to copying the record without the fields taken,
-// then BAND, NOTES and the merged COMMENT.
+// where a search for a tag finds exactly the fields read: a "<" in a value starts neither the
+// end marker nor a name that a ":" ends, as every tag that the steps look for does, and text
+// between fields holds no ":", "=", ">" nor line break before its next "<", so that no tag, marker,
+// "BAND:" or "FREQ=", each ending in one of them, lies in it or reaches into it, also where a
+// removal joins it to the text before. What follows a field taken out starts with a blank, a "<"
+// or such text, so no removal joins text into a new tag; and every insertion lands in front of
+// the end marker (or, for the frequency step's field when the marker is not in capitals, at the
+// front, only to be taken out again by the merge): the five steps reduce to copying the record
+// without the fields taken, then BAND, NOTES and the merged COMMENT.
 #include "rewriting/FastRewrite.h"
 
 #include <algorithm>
@@ -268,10 +270,9 @@ class TRecordScan {
         }
     }
 
-    // Passes text between fields up to the next "<", where no stop comes before it: text with
-    // no ":", "=", ">" nor line break holds no part of a tag, a marker or "BAND:" and "FREQ=",
-    // and meets none in what a removal joins it to. Gives that "<", or null where the scan stops.
-    // Out of line, as such text is seldom met.
+    // Passes text between fields up to the next "<", where no stop comes before it (see the
+    // top of this file). Gives that "<", or null where the scan stops. Out of line, as such text
+    // is seldom met.
     [[gnu::noinline]] const char* PassText(const char* at) {
         const char* const open = NextStop(at);
         if (open == end_) {
@@ -301,7 +302,7 @@ class TRecordScan {
                 length = first * 10 + DigitValue(colon[2]);
                 gt = colon + 3;
             } else if (*colon == '<' && colon != end_) {
-                // No name that a ":" ends: text, kept as it stands, to every step.
+                // Text up to the next "<", as between fields.
                 return TTagRead::Text;
             } else if (!ReadOtherTag(at, colon, gt, length)) {
                 return TTagRead::Stop;
@@ -450,7 +451,7 @@ class TRecordScan {
         return true;
     }
 
-    // Notes what a stop in a value, or any other character, tells other than a "<".
+    // Notes what a character of a value other than a "<" tells: "BAND:", "FREQ=", a line break.
     void NoteStop(const char* at) {
         switch (*at) {
             case ':':
