@@ -220,7 +220,7 @@ TEST(FastRewriter, LeavesEveryOtherRecordToTheStepByStepRule) {
 
 // A "<" that no step reads as a tag or the marker is text, in a value or between fields, also
 // right before or after a field that the rewriting takes out; so is other text between fields
-// that holds no part of a tag.
+// that ends no tag, marker, "BAND:" nor "FREQ=" (no ":", "=", ">" nor line break in it).
 TEST(FastRewriter, TakesTextThatNoStepReadsAsATag) {
     const std::string sources[] = {
         "log of DL1A<A:1>x<EOR>",
