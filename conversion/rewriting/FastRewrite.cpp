@@ -2,12 +2,14 @@
 // record's text goes to the output in the same pass without the fields that the rewriting takes
 // out and the breaks between fields, and the added fields follow it. A record is taken here only
 // where a search for a tag finds exactly the fields read: a "<" in a value starts neither the
-// end marker nor a name that a ":" ends, as every tag that the steps look for does, and text
-// between fields holds no ":", "=", ">" nor line break before its next "<", so that no tag, marker,
-// "BAND:" or "FREQ=", each ending in one of them, lies in it or reaches into it, also where a
-// removal joins it to the text before. What follows a field taken out starts with a blank, a "<"
-// or such text, so no removal joins text into a new tag; and every insertion lands in front of
-// the end marker (or, for the frequency step's field when the marker is not in capitals, at the
+// end marker nor a name that a ":" ends, as every tag that the steps look for does; text between
+// fields holds no ">" nor line break before its next "<", and its ":" and "=" are noted as a
+// value's are, where the nine characters before each (or all there are, in front of the first
+// field) are the record's own as every step sees them. So no tag or marker lies in such text or
+// reaches into it, also where a removal joins it to the text before, and "BAND:" and "FREQ=" are
+// seen where the steps see them. What follows a field taken out starts with a blank, a "<" or
+// such text, so no removal joins text into a new tag; and every insertion lands in front of the
+// end marker (or, for the frequency step's field when the marker is not in capitals, at the
 // front, only to be taken out again by the merge): the five steps reduce to copying the record
 // without the fields taken, then BAND, NOTES and the merged COMMENT.
 #include "rewriting/FastRewrite.h"
@@ -34,6 +36,9 @@ constexpr std::size_t kNone = std::string_view::npos;
 // The values that one look at the stops passes, with the blank and the "<" after them.
 constexpr std::size_t kShortValue = kScanWindow - 2;
 constexpr std::string_view kCapitalMarker = "<EOR>";
+// The most characters that a ":" or "=" ends of a tag or text that a step looks for:
+// "<QSO_DATE".
+constexpr std::ptrdiff_t kLongestName = 9;
 
 // Four characters as one little-endian word.
 constexpr std::uint32_t WordOf(std::string_view four) {
@@ -270,11 +275,17 @@ class TRecordScan {
         }
     }
 
-    // Passes text between fields up to the next "<", where no stop comes before it (see the
-    // top of this file). Gives that "<", or null where the scan stops. Out of line, as such text
-    // is seldom met.
+    // Passes text between fields up to the next "<", where no other stop than ":", ";" and "="
+    // comes before it (see the top of this file). Gives that "<", or null where the scan stops.
+    // Out of line, as such text is seldom met.
     [[gnu::noinline]] const char* PassText(const char* at) {
-        const char* const open = NextStop(at);
+        const char* open = NextStop(at);
+        for (; *open == ':' || *open == ';' || *open == '='; open = NextStop(open + 1)) {
+            if (*open != ';' && !PassNameEnd(open)) {
+                Stop(TOutcome::NotTaken);
+                return nullptr;
+            }
+        }
         if (open == end_) {
             StopAtEnd();
             return nullptr;
@@ -284,6 +295,28 @@ class TRecordScan {
             return nullptr;
         }
         return open;
+    }
+
+    // Notes a ":" or "=" of text between fields as in a value, where every step sees the
+    // characters before it as they stand here; false where a step may see others. Those are the
+    // record's own from where the copy last went on: no line break was dropped nor field taken
+    // out among them. In front of the first field, only blanks and breaks come before them.
+    bool PassNameEnd(const char* at) {
+        const std::ptrdiff_t own = at - copyFrom_;
+        if (own >= kLongestName) {
+            NoteStop(at);
+            return true;
+        }
+        if (!std::all_of(begin_, copyFrom_, [](char c) { return IsBlank(c) || IsLineBreak(c); })) {
+            return false;
+        }
+        // Fewer than four spell no "BAND" or "FREQ", the names that no "<" starts, also after the
+        // frequency step's field when it goes in front of the record: its value ends in "KHz" or
+        // in the blank after the comment for all QSOs.
+        if (own >= 4) {
+            NoteStop(at);
+        }
+        return true;
     }
 
     // Text: a "<" that starts no tag, the next stop being a "<" (Colon).

@@ -84,6 +84,10 @@ TEST(FastRewriter, TakesWellFormedRecordsAsAssemblyAndTheStepByStepRuleWould) {
         "\r",
         "loose text ",
         "FREQ=21 0",
+        "QSO: ",
+        "ND: x",
+        "Q=14 0",
+        "a;b",
         "<A:1:x:y>z",
         "<X=Y:1>z",
         "<COMMENT:99>short",
@@ -197,8 +201,14 @@ TEST(FastRewriter, LeavesEveryOtherRecordToTheStepByStepRule) {
         {"the marker in a value", "<A:7>x<eor>y <EOR>"},
         {"a \"<\" with a line break after it", "<A:1>x <B\r\n<EOR>"},
         {"text with a \">\" after a field taken out", "<E<COMMENT:1>xOR><EOR>"},
-        {"text with a \":\" in front of the first field", "log: DL1A<A:1>x<EOR>"},
-        {"text with a \"=\" between fields", "<A:1>x FREQ=7 <B:1>y<EOR>"},
+        {"text with a \":\" that a field taken out joins to a tag's name",
+         "<A:4><COM<NAME:1>xMENT:2 hi <B:1>y<EOR>"},
+        {"text with a \":\" that a line break dropped joins to \"BAND\"",
+         "<A:2>BA\r\nND: <B:1>y<EOR>"},
+        {"text with a \"=\" that a line break dropped joins to \"FREQ\"",
+         "<A:4>FREQ\r\n=7 <B:1>y<EOR>"},
+        {"text with a \":\" that a line break dropped joins to \"<QSO_DATE\"",
+         "<A:1><\r\nQSO_DATE:8 20070115 <EOR>", Options("", true)},
         {"text with a line break between fields", "<A:1>x and\r\nthen <B:1>y<EOR>"},
         {"a tag cut by a line break", "<A:\r\n1>x<EOR>"},
         {"a marker cut by a line break", "<A:1>x<EO\r\nR>"},
@@ -220,7 +230,9 @@ TEST(FastRewriter, LeavesEveryOtherRecordToTheStepByStepRule) {
 
 // A "<" that no step reads as a tag or the marker is text, in a value or between fields, also
 // right before or after a field that the rewriting takes out; so is other text between fields
-// that ends no tag, marker, "BAND:" nor "FREQ=" (no ":", "=", ">" nor line break in it).
+// that holds no ">" nor line break, its ":" and "=" read where every step sees what is before
+// them: nine characters on from a field taken out or a line break dropped, or in front of the
+// first field.
 TEST(FastRewriter, TakesTextThatNoStepReadsAsATag) {
     const std::string sources[] = {
         "log of DL1A<A:1>x<EOR>",
@@ -234,6 +246,14 @@ TEST(FastRewriter, TakesTextThatNoStepReadsAsATag) {
         "<COMMENT:9>see <FREQ <NOTES:9>x<FREQ=7 <EOR>",
         "<NOTES:11>a<\r\nb\rBAND: <CALL:4>DL1A <EOR>\r\n",
         "< x<EOR>",
+        "QSO: <CALL:4>DL1A <NAME:4>Anna <FREQ:5>7.030 <EOR>\r\n",
+        "log; no. 1: x=y <A:1>x<EOR>",
+        "<CALL:4>DL1A BAND: 20m <FREQ:5>7.030 <EOR>",
+        "<CALL:4>DL1A note FREQ=7 MHz <A:1>x<eor>",
+        "  \r\nFREQ=14 <A:1>x<eor>",
+        "<A:2>BA<COMMENT:1>x then BAND: <EOR>",
+        "<A:1>x\r\na;b <EOR>",
+        "<A:2>BA<COMMENT:1>x123456789: <NAME:1>y12345678FREQ=3.5 <EOR>",
     };
     for (const std::string& source : sources) {
         for (const TRewriteOptions& options : {Options(""), Options("dx"), Options("", true)}) {
@@ -253,6 +273,7 @@ TEST(FastRewriter, AsksForMoreBytesWhereverABlockEndsInTheRecord) {
         "\r\n<CALL:4>DL1A \r\n<NAME:4>Anna \r\n<COMMENT:2>hi <EOR>\r\n<A:1>x",
         "< <CALL:4>DL1A <E<COMMENT:4>a<b <x <EOR>\r\n<A:1>x",
         "QSO 1 <CALL:4>DL1A and <COMMENT:2>hi then <EOR>\r\n<A:1>x",
+        "QSO: 1 <CALL:4>DL1A freq=7 ; note: x <COMMENT:2>hi <EOR>\r\n<A:1>x",
     };
     for (const std::string& source : sources) {
         for (const TRewriteOptions& options : {Options("dx"), Options("", true)}) {
