@@ -3,15 +3,15 @@
 // out and the breaks between fields, and the added fields follow it. A record is taken here only
 // where a search for a tag finds exactly the fields read: a "<" in a value starts neither the
 // end marker nor a name that a ":" ends, as every tag that the steps look for does; text between
-// fields holds no ">" nor line break before its next "<", and its ":" and "=" are noted as a
-// value's are, where the nine characters before each (or all there are, in front of the first
-// field) are the record's own as every step sees them. So no tag or marker lies in such text or
-// reaches into it, also where a removal joins it to the text before, and "BAND:" and "FREQ=" are
-// seen where the steps see them. What follows a field taken out starts with a blank, a "<" or
-// such text, so no removal joins text into a new tag; and every insertion lands in front of the
-// end marker (or, for the frequency step's field when the marker is not in capitals, at the
-// front, only to be taken out again by the merge): the five steps reduce to copying the record
-// without the fields taken, then BAND, NOTES and the merged COMMENT.
+// fields holds no ">" before its next "<" (its line breaks are dropped, as between fields), and
+// its ":" and "=" are noted as a value's are, where the nine characters before each (or all there
+// are, in front of the first field) are the record's own as every step sees them. So no tag or
+// marker lies in such text or reaches into it, also where a removal or a dropped break joins it
+// to the text before, and "BAND:" and "FREQ=" are seen where the steps see them. What follows a
+// field taken out starts with a blank, a "<" or such text, so no removal joins text into a new tag;
+// and every insertion lands in front of the end marker (or, for the frequency step's field when the
+// marker is not in capitals, at the front, only to be taken out again by the merge): the five steps
+// reduce to copying the record without the fields taken, then BAND, NOTES and the merged COMMENT.
 #include "rewriting/FastRewrite.h"
 
 #include <algorithm>
@@ -124,6 +124,10 @@ inline bool IsBlankAndOpen(const char* at) {
 
 inline bool IsBlank(char c) {
     return c == ' ' || c == '\t';
+}
+
+inline bool IsBlankOrBreak(char c) {
+    return IsBlank(c) || IsLineBreak(c);
 }
 
 // A tag as the scan read it: Begin is its "<", the value runs from ValueBegin to ValueEnd.
@@ -244,7 +248,7 @@ class TRecordScan {
     }
 
     // Passes blanks, tabs, line breaks and text up to the next "<" (or End); the breaks are
-    // dropped.
+    // dropped, as the lines around them are joined.
     bool PassGap(const char*& at) {
         for (;;) {
             const char c = *at;
@@ -262,39 +266,56 @@ class TRecordScan {
                 }
                 return false;
             }
-            // A CR's LF may still be to come.
-            if (c == '\r' && at + 1 == end_ && !inputEnded_) {
-                return Stop(TOutcome::NeedsMore);
+            if (!PassBreak(at)) {
+                return false;
             }
-            if (at != copyFrom_) {
-                CopyUpTo(at);
-            }
-            at += c == '\r' && at[1] == '\n' ? 2 : 1;
-            copyFrom_ = at;
-            ++breaks_;
         }
     }
 
-    // Passes text between fields up to the next "<", where no other stop than ":", ";" and "="
-    // comes before it (see the top of this file). Gives that "<", or null where the scan stops.
-    // Out of line, as such text is seldom met.
+    // Drops the line break at At, copying the text before it.
+    bool PassBreak(const char*& at) {
+        const char c = *at;
+        // A CR's LF may still be to come.
+        if (c == '\r' && at + 1 == end_ && !inputEnded_) {
+            return Stop(TOutcome::NeedsMore);
+        }
+        if (at != copyFrom_) {
+            CopyUpTo(at);
+        }
+        at += c == '\r' && at[1] == '\n' ? 2 : 1;
+        copyFrom_ = at;
+        ++breaks_;
+        return true;
+    }
+
+    // Passes text between fields, with the blanks and line breaks in it, up to the next "<",
+    // where no other stop than ":", ";" and "=" comes before it (see the top of this file). Gives
+    // that "<", or null where the scan stops. Out of line, as such text is seldom met.
     [[gnu::noinline]] const char* PassText(const char* at) {
-        const char* open = NextStop(at);
-        for (; *open == ':' || *open == ';' || *open == '='; open = NextStop(open + 1)) {
-            if (*open != ';' && !PassNameEnd(open)) {
+        for (;;) {
+            const char* end = NextStop(at);
+            for (; *end == ':' || *end == ';' || *end == '='; end = NextStop(end + 1)) {
+                if (*end != ';' && !PassNameEnd(end)) {
+                    Stop(TOutcome::NotTaken);
+                    return nullptr;
+                }
+            }
+            if (end == end_) {
+                StopAtEnd();
+                return nullptr;
+            }
+            if (*end == '<') {
+                return end;
+            }
+            if (!IsLineBreak(*end)) {
                 Stop(TOutcome::NotTaken);
                 return nullptr;
             }
+            at = end;
+            if (!PassBreak(at)) {
+                return nullptr;
+            }
         }
-        if (open == end_) {
-            StopAtEnd();
-            return nullptr;
-        }
-        if (*open != '<') {
-            Stop(TOutcome::NotTaken);
-            return nullptr;
-        }
-        return open;
     }
 
     // Notes a ":" or "=" of text between fields as in a value, where every step sees the
@@ -307,7 +328,7 @@ class TRecordScan {
             NoteStop(at);
             return true;
         }
-        if (!std::all_of(begin_, copyFrom_, [](char c) { return IsBlank(c) || IsLineBreak(c); })) {
+        if (!std::all_of(begin_, copyFrom_, IsBlankOrBreak)) {
             return false;
         }
         // Fewer than four spell no "BAND" or "FREQ", the names that no "<" starts, also after the

@@ -209,7 +209,6 @@ TEST(FastRewriter, LeavesEveryOtherRecordToTheStepByStepRule) {
          "<A:4>FREQ\r\n=7 <B:1>y<EOR>"},
         {"text with a \":\" that a line break dropped joins to \"<QSO_DATE\"",
          "<A:1><\r\nQSO_DATE:8 20070115 <EOR>", Options("", true)},
-        {"text with a line break between fields", "<A:1>x and\r\nthen <B:1>y<EOR>"},
         {"a tag cut by a line break", "<A:\r\n1>x<EOR>"},
         {"a marker cut by a line break", "<A:1>x<EO\r\nR>"},
         {"a length that reaches past the marker", "<MODE:4>RTT<EOR>"},
@@ -218,6 +217,7 @@ TEST(FastRewriter, LeavesEveryOtherRecordToTheStepByStepRule) {
         {"an empty type", "<A:1:>x<EOR>"},
         {"no marker before the input ends", "<A:1>x"},
         {"text after the last QSO", "-- end of log --"},
+        {"text after the last QSO, line breaks after it", "-- end of log --\r\n\r\n"},
         {"a \"<\" in the comment for all QSOs", "<A:1>x<EOR>", Options("<NAME:1>y")},
         {"a frequency text at the end of the comment for all QSOs, the marker not in capitals",
          "<A:1>x<eor>", Options("x Freq=")},
@@ -230,9 +230,9 @@ TEST(FastRewriter, LeavesEveryOtherRecordToTheStepByStepRule) {
 
 // A "<" that no step reads as a tag or the marker is text, in a value or between fields, also
 // right before or after a field that the rewriting takes out; so is other text between fields
-// that holds no ">" nor line break, its ":" and "=" read where every step sees what is before
-// them: nine characters on from a field taken out or a line break dropped, or in front of the
-// first field.
+// that holds no ">", its line breaks dropped, its ":" and "=" read where every step sees what is
+// before them: nine characters on from a field taken out or a line break dropped, or in front of
+// the first field.
 TEST(FastRewriter, TakesTextThatNoStepReadsAsATag) {
     const std::string sources[] = {
         "log of DL1A<A:1>x<EOR>",
@@ -253,6 +253,10 @@ TEST(FastRewriter, TakesTextThatNoStepReadsAsATag) {
         "  \r\nFREQ=14 <A:1>x<eor>",
         "<A:2>BA<COMMENT:1>x then BAND: <EOR>",
         "<A:1>x\r\na;b <EOR>",
+        "<A:1>x and\r\nthen <B:1>y<EOR>",
+        "QSO 1\r\n<CALL:4>DL1A <NAME:4>Anna <EOR>\r\n",
+        "<A:1>x a\rb\nc\r\n\r\nd <COMMENT:1>y\r\ne <EOR>",
+        "<A:2>BA\r\nND <FREQ:5>7.030 <EOR>",
         "<A:2>BA<COMMENT:1>x123456789: <NAME:1>y12345678FREQ=3.5 <EOR>",
     };
     for (const std::string& source : sources) {
@@ -274,6 +278,7 @@ TEST(FastRewriter, AsksForMoreBytesWhereverABlockEndsInTheRecord) {
         "< <CALL:4>DL1A <E<COMMENT:4>a<b <x <EOR>\r\n<A:1>x",
         "QSO 1 <CALL:4>DL1A and <COMMENT:2>hi then <EOR>\r\n<A:1>x",
         "QSO: 1 <CALL:4>DL1A freq=7 ; note: x <COMMENT:2>hi <EOR>\r\n<A:1>x",
+        "QSO 1\r\n<CALL:4>DL1A note\r\nmore <COMMENT:2>hi x\r\n<EOR>\r\n<A:1>x",
     };
     for (const std::string& source : sources) {
         for (const TRewriteOptions& options : {Options("dx"), Options("", true)}) {
@@ -297,6 +302,8 @@ TEST(FastRewriter, TakesTheBlanksAndBreaksLeftAtTheEndOfTheInput) {
     EXPECT_EQ(Scan("  \r\n\t\n\r", false, Options("dx")),
               (TFirstRecord{TOutcome::NeedsMore, 0, 0, ""}));
     EXPECT_EQ(Scan("", true, Options("dx")), (TFirstRecord{TOutcome::InputEnded, 0, 0, ""}));
+    // Text with them may still be followed by a field.
+    EXPECT_EQ(Scan("end\r\n", false, Options("dx")), (TFirstRecord{TOutcome::NeedsMore, 0, 0, ""}));
 }
 
 }  // namespace
