@@ -505,7 +505,8 @@ class TRecordScan {
         return true;
     }
 
-    // Notes what a character of a value other than a "<" tells: "BAND:", "FREQ=", a line break.
+    // Notes what a stop other than a "<", in a value or in text between fields, tells: "BAND:",
+    // "FREQ=", a line break.
     void NoteStop(const char* at) {
         switch (*at) {
             case ':':
