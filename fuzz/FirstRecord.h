@@ -8,7 +8,9 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "adif/Mends.h"
 #include "reading/RecordAssembler.h"
 #include "rewriting/FastRewrite.h"
 #include "rewriting/RecordRewriting.h"
@@ -22,12 +24,33 @@ struct TFirstRecord {
     std::size_t Size;         // the bytes up to where the next record starts
     std::int64_t LineBreaks;  // among them
     std::string Written;      // the rewritten record, when kept
+    // What reading and rewriting mended, each on the line it is told on (the bytes' first is 1).
+    std::vector<std::string> Mends = {};
     bool operator==(const TFirstRecord&) const = default;
 };
 
+inline std::string MendLine(std::int64_t line, std::string_view mend) {
+    return std::to_string(line) + ": " + std::string(mend);
+}
+
 inline std::ostream& operator<<(std::ostream& out, const TFirstRecord& record) {
-    return out << static_cast<int>(record.Outcome) << " size " << record.Size << " breaks "
-               << record.LineBreaks << " '" << record.Written << "'";
+    out << static_cast<int>(record.Outcome) << " size " << record.Size << " breaks "
+        << record.LineBreaks << " '" << record.Written << "'";
+    for (const std::string& mend : record.Mends) {
+        out << " [" << mend << "]";
+    }
+    return out;
+}
+
+// What the fast scan gave for the record at the start of Bytes, with the text it wrote.
+inline TFirstRecord FromScan(std::string_view bytes, const TFastRecord& record,
+                             std::string_view written) {
+    TFirstRecord scanned{record.Outcome, record.Size, record.LineBreaks, std::string(written)};
+    if (record.MarkerJoined) {
+        scanned.Mends.push_back(
+            MendLine(1 + LineBreaksBeforeText(bytes.data()), kMarkerJoinedMend));
+    }
+    return scanned;
 }
 
 // By the fast scan, with the bytes held as the window holds them: a "<" and padding after them.
@@ -40,7 +63,7 @@ inline TFirstRecord Scanned(std::string_view bytes, bool inputEnded,
     FastRewriter rewriter(options);
     const TFastRecord record =
         rewriter.Rewrite(std::string_view(held.data(), bytes.size()), inputEnded, out);
-    return {record.Outcome, record.Size, record.LineBreaks, std::string(out.View())};
+    return FromScan(held, record, out.View());
 }
 
 // By record assembly and the step-by-step rule; fails as RewriteRecord does.
@@ -48,11 +71,18 @@ inline TFirstRecord Assembled(std::string_view bytes, const TRewriteOptions& opt
     TFirstRecord result{TOutcome::InputEnded, bytes.size(), 0, {}};
     RecordAssembler assembler(
         [&](const RecordAssembler::TRecord& record) {
-            const bool kept = RewriteRecord(record.Text, options);
+            TMends mends;
+            const bool kept = RewriteRecord(record.Text, options, &mends);
             result.Outcome = kept ? TOutcome::Kept : TOutcome::Dropped;
             result.Written = kept ? record.Text : std::string();
+            for (const TMend& mend : mends) {
+                result.Mends.insert(result.Mends.end(), mend.Times,
+                                    MendLine(record.Line, mend.Text));
+            }
         },
-        [](std::int64_t, std::string_view) {});
+        [&](std::int64_t line, std::string_view mend) {
+            result.Mends.push_back(MendLine(line, mend));
+        });
     for (std::size_t at = 0; at < bytes.size();) {
         const std::size_t end = std::min(bytes.find_first_of("\r\n", at), bytes.size());
         const bool crLf = end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n';

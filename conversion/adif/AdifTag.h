@@ -171,6 +171,15 @@ inline bool IsEndOfRecordAt(std::string_view text, std::size_t at) {
     return text[at] == '<' && (rest | kLetterCaseBits) == kLowerRest;
 }
 
+// Whether Text is the part of the end marker from its character From on, or the start of that
+// part, letters in any case: what is left of a marker that a line break cuts.
+inline bool IsEndOfRecordPart(std::string_view text, std::size_t from) {
+    const std::string_view part = kEndOfRecord.substr(from);
+    return text.size() <= part.size() &&
+           std::equal(text.begin(), text.end(), part.begin(),
+                      [](char c, char capital) { return UpperAscii(c) == capital; });
+}
+
 // The first end marker in Text that starts at From or after it and before End, or npos. Any
 // other "<" there is text: the search goes from one "<" to the next, mostly a few places on.
 inline std::size_t FindEndOfRecordBefore(std::string_view text, std::size_t from, std::size_t end) {

@@ -27,15 +27,6 @@ bool HoldsText(std::string_view text) {
     return text.find_first_not_of(std::string_view(" \t\0", 3)) != std::string_view::npos;
 }
 
-// Whether Text is the part of the end marker from its character From on, or the start of that
-// part, letters in any case.
-bool IsMarkerPart(std::string_view text, std::size_t from) {
-    const std::string_view part = kEndOfRecord.substr(from);
-    return text.size() <= part.size() &&
-           std::equal(text.begin(), text.end(), part.begin(),
-                      [](char c, char capital) { return UpperAscii(c) == capital; });
-}
-
 // How many characters of an end marker Text ends with, short of a whole one; 0 for none.
 std::size_t MarkerBegunAtEnd(std::string_view text) {
     // Only the last "<" can begin one: no other character of the marker is a "<".
@@ -43,7 +34,7 @@ std::size_t MarkerBegunAtEnd(std::string_view text) {
     for (std::size_t at = text.size(); at > tailStart;) {
         if (text[--at] == '<') {
             const std::size_t begun = text.size() - at;
-            return IsMarkerPart(std::string_view(text.data() + at, begun), 0) ? begun : 0;
+            return IsEndOfRecordPart(std::string_view(text.data() + at, begun), 0) ? begun : 0;
         }
     }
     return 0;
@@ -61,7 +52,7 @@ std::size_t RecordAssembler::AddLine(std::string_view line, LineBreak lineBreak,
         const std::size_t begun = std::exchange(markerBegun_, 0);
         const std::size_t missing = kEndOfRecord.size() - begun;
         const std::string_view start = line.substr(0, missing);
-        if (IsMarkerPart(start, begun)) {
+        if (IsEndOfRecordPart(start, begun)) {
             if (start.size() < missing) {
                 record_.append(line);
                 markerBegun_ = begun + line.size();

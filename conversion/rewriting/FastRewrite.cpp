@@ -12,14 +12,18 @@
 // and every insertion lands in front of the end marker (or, for the frequency step's field when the
 // marker is not in capitals, at the front, only to be taken out again by the merge): the five steps
 // reduce to copying the record without the fields taken, then BAND, NOTES and the merged COMMENT.
+// A marker cut by one line break where a tag may start is joined, and told of, as assembly joins
+// it: its first part ends a line, the rest starts the next.
 #include "rewriting/FastRewrite.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <climits>
 #include <cstring>
 #include <optional>
 
+#include "adif/AdifTag.h"
 #include "rewriting/FieldKind.h"
 #include "rewriting/FieldOperations.h"
 #include "rewriting/RewriteRules.h"
@@ -186,7 +190,9 @@ class TRecordScan {
                 case TTagRead::Field:
                     break;
                 case TTagRead::Marker:
-                    return Finish(at, comment);
+                    return Finish<false>(at, comment);
+                case TTagRead::CutMarker:
+                    return FinishCut(at, comment);
                 case TTagRead::Text:
                     at = colon;
                     colon = FindStop(at + 1);
@@ -217,7 +223,7 @@ class TRecordScan {
         qth_.reset();
     }
     TFastRecord Taken(TOutcome outcome, const char* end) const {
-        return {outcome, static_cast<std::size_t>(end - begin_), breaks_};
+        return {outcome, false, static_cast<std::size_t>(end - begin_), breaks_};
     }
     bool Stop(TOutcome outcome) {
         outcome_ = outcome;
@@ -228,7 +234,7 @@ class TRecordScan {
     bool StopAtEnd() { return Stop(inputEnded_ ? TOutcome::NotTaken : TOutcome::NeedsMore); }
     TFastRecord Stopped() {
         out_.CutTo(outStart_);
-        return {outcome_, 0, 0};
+        return {outcome_, false, 0, 0};
     }
 
     // The first stop at or after At; End at the latest, its "<" being a stop.
@@ -341,7 +347,7 @@ class TRecordScan {
     }
 
     // Text: a "<" that starts no tag, the next stop being a "<" (Colon).
-    enum class TTagRead { Field, Marker, Text, Stop };
+    enum class TTagRead { Field, Marker, CutMarker, Text, Stop };
 
     TTagRead ReadTag(const char* at, const char* colon, TTag& tag) {
         const char* const name = at + 1;
@@ -361,7 +367,7 @@ class TRecordScan {
             } else if (!ReadOtherTag(at, colon, gt, length)) {
                 return TTagRead::Stop;
             } else if (gt == nullptr) {
-                return TTagRead::Marker;
+                return length == 0 ? TTagRead::Marker : TTagRead::CutMarker;
             }
         }
         tag.Begin = at;
@@ -382,15 +388,49 @@ class TRecordScan {
     bool ReadOtherTag(const char* at, const char* colon, const char*& gt, std::uint64_t& length) {
         const char* const name = at + 1;
         if (*colon != ':' || colon == name) {
-            // The marker's name is the only one that a ">" ends; its letters are no stops.
+            // The marker's name is the only one that a ">" ends; its letters are no stops. It
+            // leaves Length 0, or 1 where a line break cuts it.
+            gt = nullptr;
+            length = 0;
             if (IsMarkerAt(at)) {
-                gt = nullptr;
                 return true;
+            }
+            if (IsLineBreak(*colon)) {
+                length = 1;
+                return ReadCutMarker(at, colon);
             }
             return colon == end_ ? StopAtEnd() : Stop(TOutcome::NotTaken);
         }
         gt = colon + 1;
         return ReadLengthAndType(gt, length);
+    }
+
+    // Reads the end marker at At that the line break at LineBreak cuts: the part before the
+    // break ends the line, the rest starts the next. False where there is none, or where the
+    // bytes at hand end before the rest. Out of line, as is the end of such a record: markers
+    // are seldom cut.
+    [[gnu::noinline]] bool ReadCutMarker(const char* at, const char* lineBreak) {
+        const auto head = static_cast<std::size_t>(lineBreak - at);
+        if (head >= kCapitalMarker.size() || !IsEndOfRecordPart(std::string_view(at, head), 0)) {
+            return Stop(TOutcome::NotTaken);
+        }
+        const char* tail = lineBreak + 1;
+        tail += *lineBreak == '\r' && *tail == '\n' ? 1 : 0;
+        // A CR at the end of the bytes at hand leaves no room for the rest: its LF, if any, comes
+        // with the bytes asked for.
+        const std::size_t rest = kCapitalMarker.size() - head;
+        if (static_cast<std::size_t>(end_ - tail) < rest) {
+            return StopAtEnd();
+        }
+        if (!IsEndOfRecordPart(std::string_view(tail, rest), head)) {
+            return Stop(TOutcome::NotTaken);
+        }
+        cutMarker_.Tail = tail;
+        cutMarker_.Rest = rest;
+        std::memcpy(cutMarker_.Text.data(), at, head);
+        std::memcpy(cutMarker_.Text.data() + head, tail, rest);
+        ++breaks_;
+        return true;
     }
 
     // Reads the digits from At and a data type after them, if any: At ends at the tag's ">".
@@ -569,10 +609,25 @@ class TRecordScan {
         copyFrom_ = tag.ValueEnd;
     }
 
+    // Finish for the marker that ReadCutMarker read.
+    [[gnu::noinline]] TFastRecord FinishCut(const char* marker,
+                                            const FastRewriter::TRunComment& comment) {
+        TFastRecord record = Finish<true>(marker, comment);
+        record.MarkerJoined =
+            record.Outcome == TOutcome::Kept || record.Outcome == TOutcome::Dropped;
+        return record;
+    }
+
+    // Ends the record at its marker, which starts at Marker; Cut: ReadCutMarker read it. Built
+    // for each apart, so that a whole marker's way is as short as it can be.
+    template <bool Cut>
     TFastRecord Finish(const char* marker, const FastRewriter::TRunComment& comment) {
+        // The marker's text, joined where a line break cut it, and where it ends in the bytes.
+        const char* const markerText = Cut ? cutMarker_.Text.data() : marker;
+        const char* const afterMarker =
+            Cut ? cutMarker_.Tail + cutMarker_.Rest : marker + kCapitalMarker.size();
         // Blanks and tabs after the marker stay with the record when only a line break or the end
         // of the input follows them; otherwise they start the next record.
-        const char* const afterMarker = marker + kCapitalMarker.size();
         const char* rest = afterMarker;
         while (IsBlank(*rest)) {
             ++rest;
@@ -592,7 +647,7 @@ class TRecordScan {
                                // It looks for the marker in capitals only: without them its field
                                // goes to the front of the record, and the steps after it meet that
                                // field first.
-                               !IsCapitalMarkerAt(marker)};
+                               !IsCapitalMarkerAt(markerText)};
         std::optional<std::string_view> band;
         if (!AddedBand(stepTwo, comment, marker, band)) {
             Stop(TOutcome::NotTaken);
@@ -605,11 +660,16 @@ class TRecordScan {
         AppendMergedComment(stepTwo, comment);
         // The marker and the blanks that stay with it, then the line end: mostly the source's own
         // CR LF, copied with them.
-        const auto kept = static_cast<std::size_t>(recordEnd - marker);
+        const char* keptFrom = marker;
+        if constexpr (Cut) {
+            out_ += std::string_view(markerText, kCapitalMarker.size());
+            keptFrom = afterMarker;
+        }
+        const auto kept = static_cast<std::size_t>(recordEnd - keptFrom);
         if (endsLine_ && StartsWith(recordEnd, WordOf("\r\n\0\0"), 0xFFFF)) {
-            out_.AppendPadded(std::string_view(marker, kept + 2));
+            out_.AppendPadded(std::string_view(keptFrom, kept + 2));
         } else {
-            out_.AppendPadded(std::string_view(marker, kept));
+            out_.AppendPadded(std::string_view(keptFrom, kept));
             if (endsLine_) {
                 out_ += "\r\n";
             }
@@ -725,6 +785,12 @@ class TRecordScan {
     const char* copyFrom_ = nullptr;
     std::int64_t breaks_ = 0;
     TOutcome outcome_ = TOutcome::NotTaken;
+    // The record's marker where a line break cuts it: the rest of it starts at Tail.
+    struct TCutMarker {
+        const char* Tail = nullptr;
+        std::size_t Rest = 0;
+        std::array<char, 8> Text{};  // joined, and zero bytes after it
+    } cutMarker_;
     bool bandText_ = false;
     const char* firstFrequency_ = nullptr;  // right after the first "FREQ=" of a value
     std::optional<std::string_view> date_;
@@ -733,13 +799,24 @@ class TRecordScan {
     std::optional<std::string_view> qth_;
 };
 
+// Notes where a record of a run, which starts at Record after LineBreaks of the run, joined its
+// marker. Out of line, so that the run's loop keeps its registers.
+[[gnu::noinline]] void NoteJoinedMarker(FastRewriter::TScratch& scratch, std::int64_t lineBreaks,
+                                        const char* record) {
+    scratch.JoinedMarkers.push_back(lineBreaks + LineBreaksBeforeText(record));
+}
+
 template <typename Masks>
 TFastRun ScanRecords(std::string_view bytes, bool inputEnded, TextBuffer& out, std::size_t outLimit,
                      const FastRewriter::TRunComment& comment, FastRewriter::TScratch& scratch) {
     TFastRun run{TOutcome::Kept, 0, 0, 0};
+    scratch.JoinedMarkers.clear();
     TRecordScan<Masks> scan(bytes, inputEnded, true, out, scratch);
     while (scan.OutSize() < outLimit) {
         const TFastRecord record = scan.Run(bytes.data() + run.Size, comment);
+        if (record.MarkerJoined) [[unlikely]] {
+            NoteJoinedMarker(scratch, run.LineBreaks, bytes.data() + run.Size);
+        }
         if (record.Outcome == TOutcome::Kept) {
             ++run.Written;
         } else if (record.Outcome != TOutcome::Dropped && record.Outcome != TOutcome::InputEnded) {
@@ -835,6 +912,14 @@ FastRewriter::TRunComment RunComment(const TRewriteOptions& options) {
 
 }  // namespace
 
+std::int64_t LineBreaksBeforeText(const char* at) {
+    std::int64_t breaks = 0;
+    for (; IsBlankOrBreak(*at); ++at) {
+        breaks += *at == '\n' || (*at == '\r' && at[1] != '\n') ? 1 : 0;
+    }
+    return breaks;
+}
+
 FastRewriter::FastRewriter(const TRewriteOptions& options)
     : comment_(RunComment(options)),
       // A "<" in the comment for all QSOs is a field that the later steps would find in the
@@ -844,7 +929,7 @@ FastRewriter::FastRewriter(const TRewriteOptions& options)
 
 TFastRecord FastRewriter::Rewrite(std::string_view bytes, bool inputEnded, TextBuffer& out) {
     if (!takesRecords_) {
-        return {TOutcome::NotTaken, 0, 0};
+        return {TOutcome::NotTaken, false, 0, 0};
     }
 #if defined(CORVANE_HAS_X86_SCANS)
     switch (width_) {

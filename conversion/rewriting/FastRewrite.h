@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,9 +28,16 @@ struct TFastRecord {
         NotTaken,    // the record is not of the kind this scan takes; nothing was appended
     };
     TOutcome Outcome;
+    // Kept and Dropped: its end marker, cut by a line break, was joined, as assembly joins it and
+    // tells of it on the line of the record's first text (see LineBreaksBeforeText).
+    bool MarkerJoined;
     std::size_t Size;         // the bytes taken: Kept, Dropped and InputEnded
     std::int64_t LineBreaks;  // among them
 };
+
+// The line breaks in front of the first text other than blanks and tabs from At: the record
+// there is told of on that text's line. A "<" must follow At somewhere.
+std::int64_t LineBreaksBeforeText(const char* at);
 
 // What a run of records rewritten one after the other gave.
 struct TFastRun {
@@ -41,9 +49,11 @@ struct TFastRun {
 
 // Takes the records whose every "<" starts a whole field "<NAME:LENGTH>" or "<NAME:LENGTH:TYPE>"
 // (no "=", CR or LF in the tag, a length up to 2147483647, no "<" in the value) or is the end
-// marker, with nothing but blanks, tabs and line breaks between the fields and in front of them.
-// Line breaks there are dropped; a value keeps its own. Every other record is left to record
-// assembly and the step-by-step rule, as are the few whose band would need the record's start.
+// marker, whole or cut by one line break, with blanks, tabs, line breaks and text that no step
+// reads otherwise between the fields and in front of them (the top of FastRewrite.cpp tells
+// which). Line breaks there are dropped; a value keeps its own. Every other record is left to
+// record assembly and the step-by-step rule, as are the few whose band would need the record's
+// start.
 class FastRewriter {
   public:
     explicit FastRewriter(const TRewriteOptions& options);
@@ -57,6 +67,9 @@ class FastRewriter {
     // OutLimit characters: one call for many records, which are mostly short.
     TFastRun RewriteRecords(std::string_view bytes, bool inputEnded, TextBuffer& out,
                             std::size_t outLimit);
+    // Where the records of the last RewriteRecords joined an end marker cut by a line break, in
+    // order: the line breaks from the start of Bytes to each such record's first text.
+    std::span<const std::int64_t> JoinedMarkers() const { return scratch_.JoinedMarkers; }
 
     // What the comment for all QSOs means for every record of the run, worked out once.
     struct TRunComment {
@@ -73,6 +86,7 @@ class FastRewriter {
     // only while records grow.
     struct TScratch {
         std::vector<std::string_view> Comments;
+        std::vector<std::int64_t> JoinedMarkers;
     };
 
   private:

@@ -169,6 +169,9 @@ class RecordPass {
         for (;;) {
             const TFastRun run = fast_.RewriteRecords(window_.From(at), window_.Ended(),
                                                       output_.LineBuffer(), kOutputBlock);
+            for (const std::int64_t joined : fast_.JoinedMarkers()) {
+                Mended(line_ + joined, kMarkerJoinedMend);
+            }
             at += static_cast<std::int64_t>(run.Size);
             line_ += run.LineBreaks;
             written_ += run.Written;

@@ -498,15 +498,17 @@ TEST_F(ConversionRunTest, ConvertsTheSameSourceTwiceAlike) {
 }
 
 // Records of every kind that the one-scan rewriting hands to the step-by-step rule, among
-// well-formed ones, on the header's line and after it.
+// well-formed ones and those it mends as assembly does, on the header's line and after it.
 const std::string kEveryKindOfRecord =
     "export <EOH> <CALL:4>DL1A <FREQ:6>14.085 <EOR>\r\n"
     "<CALL:4>OK1B <NAME:4>Anna\r\n<QSO_DATE:8>20070115 <EOR>\r\n"
     "<CALL:4>G4AB <COMMENT:7>a<b>c<d <QTH:4>Oslo <EOR>\r\n"          // "<" in a value
     "<CALL:4>F5XY <MODE:4>RTT<EOR>\r\n"                              // a length past the marker
     "<CALL:4>I2AB <EO\r\nR>\r\n"                                     // a marker over two lines
+    "  <CALL:4>HB9A <E\n\nOR>\r\n"                                   // and over three
     "<CALL:4>W1AW <E<NAME:1>xOR> <EOR>\r\n"                          // taking out NAME joins one
     "<CALL:4>JA1A <NOTES:9>two\r\nlines<QSO_DATE:8>20070301<EOR>\n"  // a break in a value
+    "<CALL:4>PY2A\r\n<eo\nr>\n"                                      // a marker cut after it
     "<CALL:4>VK2A text between <FREQ:5>7.030 fields <EOR>\r"
     "<CALL:4>ZL1A <ADDRESS:99999999999>1 Rd <QSO_DATE:9>20070131<EOR>"  // beyond an int
     "<call:4>pa0a<freq:8>3.5<name:3>Jan<eor>\r\n"

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "FirstRecord.h"
+#include "adif/Mends.h"
 #include "text/ConversionError.h"
 #include "text/ProcessorFeatures.h"
 
@@ -39,8 +42,8 @@ TFirstRecord Scan(std::string_view bytes, bool inputEnded, const TRewriteOptions
     const TFastRecord record =
         rewriter.Rewrite(std::string_view(held.data(), bytes.size()), inputEnded, out);
     EXPECT_TRUE(out.View().starts_with(kBefore));
-    const TFirstRecord scanned{record.Outcome, record.Size, record.LineBreaks,
-                               std::string(out.View().substr(kBefore.size()))};
+    const TFirstRecord scanned =
+        first_record::FromScan(held, record, out.View().substr(kBefore.size()));
     EXPECT_EQ(scanned, first_record::Scanned(bytes, inputEnded, options));
     return scanned;
 }
@@ -210,7 +213,11 @@ TEST(FastRewriter, LeavesEveryOtherRecordToTheStepByStepRule) {
         {"text with a \":\" that a line break dropped joins to \"<QSO_DATE\"",
          "<A:1><\r\nQSO_DATE:8 20070115 <EOR>", Options("", true)},
         {"a tag cut by a line break", "<A:\r\n1>x<EOR>"},
-        {"a marker cut by a line break", "<A:1>x<EO\r\nR>"},
+        {"a marker cut by two line breaks", "<A:1>x<EO\r\n\r\nR>"},
+        {"a marker cut by a line break after a blank", "<A:1>x<EO \r\nR>"},
+        {"a line that ends in no marker's start", "<A:1>x<EX\r\nR> <EOR>"},
+        {"a line that starts with no marker's rest", "<A:1>x<EO\r\nX> <EOR>"},
+        {"a marker's start before the input ends", "<A:1>x<EO\r\nR"},
         {"a length that reaches past the marker", "<MODE:4>RTT<EOR>"},
         {"a length beyond an int", "<A:3000000000>x<EOR>"},
         {"a \"=\" in a tag", "<X=Y:1>z<EOR>"},
@@ -268,6 +275,33 @@ TEST(FastRewriter, TakesTextThatNoStepReadsAsATag) {
     }
 }
 
+// Where a line ends in the start of an end marker and the next line starts with its rest,
+// assembly joins the two and tells of it on the record's first line.
+TEST(FastRewriter, JoinsAMarkerCutByALineBreakAsAssemblyDoes) {
+    for (const std::string_view marker : {"<EOR>", "<eOr>"}) {
+        for (std::size_t head = 1; head < marker.size(); ++head) {
+            for (const std::string_view lineBreak : {"\r\n", "\n", "\r"}) {
+                const std::string cut = std::string(marker.substr(0, head)) +
+                                        std::string(lineBreak) + std::string(marker.substr(head));
+                for (const std::string& source :
+                     {"\r\n<CALL:4>DL1A <COMMENT:2>hi <QSO_DATE:8>20070115 " + cut + " \r\n",
+                      " \r\n\r\n <NAME:4>Anna <FREQ:5>7.030" + cut + "<A:1>x<EOR>"}) {
+                    for (const TRewriteOptions& options :
+                         {Options(""), Options("dx"), Options("", true)}) {
+                        const TFirstRecord scanned = Scan(source, true, options);
+                        EXPECT_NE(scanned.Outcome, TOutcome::NotTaken) << source;
+                        EXPECT_EQ(scanned, first_record::Assembled(source, options)) << source;
+                        const std::int64_t firstText = source.starts_with("\r\n") ? 2 : 3;
+                        EXPECT_EQ(scanned.Mends, std::vector<std::string>{first_record::MendLine(
+                                                     firstText, kMarkerJoinedMend)})
+                            << source;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(FastRewriter, AsksForMoreBytesWhereverABlockEndsInTheRecord) {
     const std::string sources[] = {
         "<CALL:4>DL1A <FREQ:8>14.08500\r\n<NAME:4>Anna <COMMENT:2>hi <EOR>\r\n<A:1>x",
@@ -279,6 +313,9 @@ TEST(FastRewriter, AsksForMoreBytesWhereverABlockEndsInTheRecord) {
         "QSO 1 <CALL:4>DL1A and <COMMENT:2>hi then <EOR>\r\n<A:1>x",
         "QSO: 1 <CALL:4>DL1A freq=7 ; note: x <COMMENT:2>hi <EOR>\r\n<A:1>x",
         "QSO 1\r\n<CALL:4>DL1A note\r\nmore <COMMENT:2>hi x\r\n<EOR>\r\n<A:1>x",
+        "\r\n<CALL:4>DL1A <COMMENT:2>hi <EO\r\nR> \r\n<A:1>x",
+        "<A:1>x<E\rOR>\r\n<A:1>x",
+        "<A:1>x<eor\n>\t<A:1>x",
     };
     for (const std::string& source : sources) {
         for (const TRewriteOptions& options : {Options("dx"), Options("", true)}) {
