@@ -82,7 +82,9 @@ void MergeComments(std::string& record, TMends* mends) {
         TextCursor tag(tagText);
         AppendTag(tag, "<COMMENT:", value.size());
         if (InsertBeforeEor(record, {tag.View(), value}, true) && mends != nullptr) {
-            mends->push_back({std::string(kMergedCommentKeptApartMend)});
+            // Written into the mend in place: GCC 12 takes a move of this long text for a read
+            // past a short string's room.
+            mends->emplace_back().Text = kMergedCommentKeptApartMend;
         }
     }
 }
