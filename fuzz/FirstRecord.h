@@ -42,13 +42,12 @@ inline std::ostream& operator<<(std::ostream& out, const TFirstRecord& record) {
     return out;
 }
 
-// What the fast scan gave for the record at the start of Bytes, with the text it wrote.
-inline TFirstRecord FromScan(std::string_view bytes, const TFastRecord& record,
+// What the fast scan of Rewriter gave for a record, with the text it wrote.
+inline TFirstRecord FromScan(const FastRewriter& rewriter, const TFastRecord& record,
                              std::string_view written) {
     TFirstRecord scanned{record.Outcome, record.Size, record.LineBreaks, std::string(written)};
-    if (record.MarkerJoined) {
-        scanned.Mends.push_back(
-            MendLine(1 + LineBreaksBeforeText(bytes.data()), kMarkerJoinedMend));
+    for (const std::int64_t joined : rewriter.JoinedMarkers()) {
+        scanned.Mends.push_back(MendLine(1 + joined, kMarkerJoinedMend));
     }
     return scanned;
 }
@@ -63,7 +62,7 @@ inline TFirstRecord Scanned(std::string_view bytes, bool inputEnded,
     FastRewriter rewriter(options);
     const TFastRecord record =
         rewriter.Rewrite(std::string_view(held.data(), bytes.size()), inputEnded, out);
-    return FromScan(held, record, out.View());
+    return FromScan(rewriter, record, out.View());
 }
 
 // By record assembly and the step-by-step rule; fails as RewriteRecord does.

@@ -134,6 +134,16 @@ inline bool IsBlankOrBreak(char c) {
     return IsBlank(c) || IsLineBreak(c);
 }
 
+// The line breaks in front of the first text other than blanks and tabs from At, where a "<"
+// follows at the latest.
+std::int64_t LineBreaksBeforeText(const char* at) {
+    std::int64_t breaks = 0;
+    for (; IsBlankOrBreak(*at); ++at) {
+        breaks += *at == '\n' || (*at == '\r' && at[1] != '\n') ? 1 : 0;
+    }
+    return breaks;
+}
+
 // A tag as the scan read it: Begin is its "<", the value runs from ValueBegin to ValueEnd.
 struct TTag {
     const char* Begin;
@@ -147,14 +157,16 @@ struct TTag {
 template <typename Masks>
 class TRecordScan {
   public:
-    // EndsLine: whether each record's line end follows it in the output.
+    // EndsLine: whether each record's line end follows it in the output. BreaksBefore: the line
+    // breaks in Bytes before the record scanned, which the caller counts.
     TRecordScan(std::string_view bytes, bool inputEnded, bool endsLine, TextBuffer& out,
-                FastRewriter::TScratch& scratch)
+                FastRewriter::TScratch& scratch, const std::int64_t& breaksBefore)
         : end_(bytes.data() + bytes.size()),
           inputEnded_(inputEnded),
           endsLine_(endsLine),
           out_(out),
           scratch_(scratch),
+          breaksBefore_(breaksBefore),
           window_(bytes.data()) {}
 
     // The output's size so far.
@@ -223,7 +235,7 @@ class TRecordScan {
         qth_.reset();
     }
     TFastRecord Taken(TOutcome outcome, const char* end) const {
-        return {outcome, false, static_cast<std::size_t>(end - begin_), breaks_};
+        return {outcome, static_cast<std::size_t>(end - begin_), breaks_};
     }
     bool Stop(TOutcome outcome) {
         outcome_ = outcome;
@@ -234,7 +246,7 @@ class TRecordScan {
     bool StopAtEnd() { return Stop(inputEnded_ ? TOutcome::NotTaken : TOutcome::NeedsMore); }
     TFastRecord Stopped() {
         out_.CutTo(outStart_);
-        return {outcome_, false, 0, 0};
+        return {outcome_, 0, 0};
     }
 
     // The first stop at or after At; End at the latest, its "<" being a stop.
@@ -609,12 +621,14 @@ class TRecordScan {
         copyFrom_ = tag.ValueEnd;
     }
 
-    // Finish for the marker that ReadCutMarker read.
+    // Finish for the marker that ReadCutMarker read, noting where the record's first text is:
+    // assembly tells of the join on that line.
     [[gnu::noinline]] TFastRecord FinishCut(const char* marker,
                                             const FastRewriter::TRunComment& comment) {
-        TFastRecord record = Finish<true>(marker, comment);
-        record.MarkerJoined =
-            record.Outcome == TOutcome::Kept || record.Outcome == TOutcome::Dropped;
+        const TFastRecord record = Finish<true>(marker, comment);
+        if (record.Outcome == TOutcome::Kept || record.Outcome == TOutcome::Dropped) {
+            scratch_.JoinedMarkers.push_back(breaksBefore_ + LineBreaksBeforeText(begin_));
+        }
         return record;
     }
 
@@ -778,6 +792,7 @@ class TRecordScan {
     const bool endsLine_;
     TextCursor out_;
     FastRewriter::TScratch& scratch_;
+    const std::int64_t& breaksBefore_;
     TStopWindow<Masks> window_;
     // The record's, set at its start.
     const char* begin_ = nullptr;
@@ -799,24 +814,14 @@ class TRecordScan {
     std::optional<std::string_view> qth_;
 };
 
-// Notes where a record of a run, which starts at Record after LineBreaks of the run, joined its
-// marker. Out of line, so that the run's loop keeps its registers.
-[[gnu::noinline]] void NoteJoinedMarker(FastRewriter::TScratch& scratch, std::int64_t lineBreaks,
-                                        const char* record) {
-    scratch.JoinedMarkers.push_back(lineBreaks + LineBreaksBeforeText(record));
-}
-
 template <typename Masks>
 TFastRun ScanRecords(std::string_view bytes, bool inputEnded, TextBuffer& out, std::size_t outLimit,
                      const FastRewriter::TRunComment& comment, FastRewriter::TScratch& scratch) {
     TFastRun run{TOutcome::Kept, 0, 0, 0};
     scratch.JoinedMarkers.clear();
-    TRecordScan<Masks> scan(bytes, inputEnded, true, out, scratch);
+    TRecordScan<Masks> scan(bytes, inputEnded, true, out, scratch, run.LineBreaks);
     while (scan.OutSize() < outLimit) {
         const TFastRecord record = scan.Run(bytes.data() + run.Size, comment);
-        if (record.MarkerJoined) [[unlikely]] {
-            NoteJoinedMarker(scratch, run.LineBreaks, bytes.data() + run.Size);
-        }
         if (record.Outcome == TOutcome::Kept) {
             ++run.Written;
         } else if (record.Outcome != TOutcome::Dropped && record.Outcome != TOutcome::InputEnded) {
@@ -833,12 +838,15 @@ TFastRun ScanRecords(std::string_view bytes, bool inputEnded, TextBuffer& out, s
     return run;
 }
 
+// A record scanned alone is the first of its bytes.
+constexpr std::int64_t kNoBreaksBefore = 0;
+
 // Each scan built whole into one function, so that the SSE2 and AVX2 ones are built for their
 // instructions throughout.
 [[gnu::flatten]] TFastRecord ScanPlain(std::string_view bytes, bool inputEnded, TextBuffer& out,
                                        const FastRewriter::TRunComment& comment,
                                        FastRewriter::TScratch& scratch) {
-    return TRecordScan<PlainScanMasks>(bytes, inputEnded, false, out, scratch)
+    return TRecordScan<PlainScanMasks>(bytes, inputEnded, false, out, scratch, kNoBreaksBefore)
         .Run(bytes.data(), comment);
 }
 
@@ -854,7 +862,7 @@ TFastRun ScanRecords(std::string_view bytes, bool inputEnded, TextBuffer& out, s
                                                            TextBuffer& out,
                                                            const FastRewriter::TRunComment& comment,
                                                            FastRewriter::TScratch& scratch) {
-    return TRecordScan<Sse2ScanMasks>(bytes, inputEnded, false, out, scratch)
+    return TRecordScan<Sse2ScanMasks>(bytes, inputEnded, false, out, scratch, kNoBreaksBefore)
         .Run(bytes.data(), comment);
 }
 
@@ -869,7 +877,7 @@ TFastRun ScanRecords(std::string_view bytes, bool inputEnded, TextBuffer& out, s
 [[gnu::target("avx2,bmi,bmi2"), gnu::flatten]] TFastRecord ScanAvx2(
     std::string_view bytes, bool inputEnded, TextBuffer& out,
     const FastRewriter::TRunComment& comment, FastRewriter::TScratch& scratch) {
-    return TRecordScan<Avx2ScanMasks>(bytes, inputEnded, false, out, scratch)
+    return TRecordScan<Avx2ScanMasks>(bytes, inputEnded, false, out, scratch, kNoBreaksBefore)
         .Run(bytes.data(), comment);
 }
 
@@ -912,14 +920,6 @@ FastRewriter::TRunComment RunComment(const TRewriteOptions& options) {
 
 }  // namespace
 
-std::int64_t LineBreaksBeforeText(const char* at) {
-    std::int64_t breaks = 0;
-    for (; IsBlankOrBreak(*at); ++at) {
-        breaks += *at == '\n' || (*at == '\r' && at[1] != '\n') ? 1 : 0;
-    }
-    return breaks;
-}
-
 FastRewriter::FastRewriter(const TRewriteOptions& options)
     : comment_(RunComment(options)),
       // A "<" in the comment for all QSOs is a field that the later steps would find in the
@@ -929,8 +929,9 @@ FastRewriter::FastRewriter(const TRewriteOptions& options)
 
 TFastRecord FastRewriter::Rewrite(std::string_view bytes, bool inputEnded, TextBuffer& out) {
     if (!takesRecords_) {
-        return {TOutcome::NotTaken, false, 0, 0};
+        return {TOutcome::NotTaken, 0, 0};
     }
+    scratch_.JoinedMarkers.clear();
 #if defined(CORVANE_HAS_X86_SCANS)
     switch (width_) {
         case TScanWidth::Avx2:

@@ -28,16 +28,9 @@ struct TFastRecord {
         NotTaken,    // the record is not of the kind this scan takes; nothing was appended
     };
     TOutcome Outcome;
-    // Kept and Dropped: its end marker, cut by a line break, was joined, as assembly joins it and
-    // tells of it on the line of the record's first text (see LineBreaksBeforeText).
-    bool MarkerJoined;
     std::size_t Size;         // the bytes taken: Kept, Dropped and InputEnded
     std::int64_t LineBreaks;  // among them
 };
-
-// The line breaks in front of the first text other than blanks and tabs from At: the record
-// there is told of on that text's line. A "<" must follow At somewhere.
-std::int64_t LineBreaksBeforeText(const char* at);
 
 // What a run of records rewritten one after the other gave.
 struct TFastRun {
@@ -67,8 +60,9 @@ class FastRewriter {
     // OutLimit characters: one call for many records, which are mostly short.
     TFastRun RewriteRecords(std::string_view bytes, bool inputEnded, TextBuffer& out,
                             std::size_t outLimit);
-    // Where the records of the last RewriteRecords joined an end marker cut by a line break, in
-    // order: the line breaks from the start of Bytes to each such record's first text.
+    // Where the records of the last Rewrite or RewriteRecords, kept or dropped, joined an end
+    // marker cut by a line break, as assembly joins it and tells of it on the line of the
+    // record's first text: the line breaks from the start of Bytes to that text, in order.
     std::span<const std::int64_t> JoinedMarkers() const { return scratch_.JoinedMarkers; }
 
     // What the comment for all QSOs means for every record of the run, worked out once.

@@ -169,8 +169,8 @@ class RecordPass {
         for (;;) {
             const TFastRun run = fast_.RewriteRecords(window_.From(at), window_.Ended(),
                                                       output_.LineBuffer(), kOutputBlock);
-            for (const std::int64_t joined : fast_.JoinedMarkers()) {
-                Mended(line_ + joined, kMarkerJoinedMend);
+            if (!fast_.JoinedMarkers().empty()) {
+                ReportJoinedMarkers();
             }
             at += static_cast<std::int64_t>(run.Size);
             line_ += run.LineBreaks;
@@ -196,6 +196,14 @@ class RecordPass {
                 case TFastRecord::TOutcome::Dropped:
                     break;
             }
+        }
+    }
+
+    // Reports the markers cut by a line break that the last run of the fast scan joined. Out of
+    // line, as few logs have any: the run's loop stays as short as it can be.
+    [[gnu::noinline]] void ReportJoinedMarkers() {
+        for (const std::int64_t joined : fast_.JoinedMarkers()) {
+            Mended(line_ + joined, kMarkerJoinedMend);
         }
     }
 

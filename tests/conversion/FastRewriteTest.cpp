@@ -43,7 +43,7 @@ TFirstRecord Scan(std::string_view bytes, bool inputEnded, const TRewriteOptions
         rewriter.Rewrite(std::string_view(held.data(), bytes.size()), inputEnded, out);
     EXPECT_TRUE(out.View().starts_with(kBefore));
     const TFirstRecord scanned =
-        first_record::FromScan(held, record, out.View().substr(kBefore.size()));
+        first_record::FromScan(rewriter, record, out.View().substr(kBefore.size()));
     EXPECT_EQ(scanned, first_record::Scanned(bytes, inputEnded, options));
     return scanned;
 }
