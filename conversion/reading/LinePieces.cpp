@@ -64,29 +64,42 @@ std::size_t FindBreakOrMarker(std::string_view bytes, std::size_t from) {
 // block's worth where blocks are larger: the window then never holds a long line whole.
 constexpr std::size_t kLeastLinePart = 64;
 
+// Where the blanks and tabs from At end in Bytes.
+std::size_t PastBlanks(std::string_view bytes, std::size_t at) {
+    return std::min(bytes.find_first_not_of(" \t", at), bytes.size());
+}
+
+// Where the text of the bytes starts that a part of their line must reach: past the rest of an
+// end marker that a line break cut (">", "R>", "OR>" or "EOR>" in any case) and the blanks after
+// it, which stay with that marker's QSO only where the line ends after them; else 0.
+std::size_t TextAfterMarkerRest(std::string_view bytes) {
+    for (std::size_t rest = 1; rest < kEndOfRecord.size() && rest <= bytes.size(); ++rest) {
+        if (IsEndOfRecordPart(bytes.substr(0, rest), kEndOfRecord.size() - rest)) {
+            return PastBlanks(bytes, rest);
+        }
+    }
+    return 0;
+}
+
 // Where the line whose first Bytes are at hand, with no break nor marker among them, is cut to
 // hand on its first part; nothing while it is short, or where no place keeps every tag whole.
 // The cut goes before the last "<", so that the next part starts with it: no tag nor marker is
 // cut, and the walk over the fields goes on from there as over the whole line. Without a "<"
-// after the first byte, the part is all of the bytes, unless a tag that they do not hold whole
-// starts them.
+// after the first text, the part is all of the bytes, unless a tag that they do not hold whole
+// starts that text.
 std::optional<std::size_t> LinePartEnd(std::string_view bytes, std::size_t blockSize) {
     if (bytes.size() < std::max(blockSize, kLeastLinePart)) {
         return std::nullopt;
     }
+    const std::size_t text = TextAfterMarkerRest(bytes);
     const std::size_t lastOpen = bytes.rfind('<');
-    if (lastOpen != 0 && lastOpen != std::string_view::npos) {
+    if (lastOpen > text && lastOpen != std::string_view::npos) {
         return lastOpen;
     }
-    if (lastOpen == 0 && !AdifTagAt(bytes, 0)) {
+    if (text == bytes.size() || (lastOpen == text && !AdifTagAt(bytes, text))) {
         return std::nullopt;
     }
     return bytes.size();
-}
-
-// Where the blanks and tabs from At end in Bytes.
-std::size_t PastBlanks(std::string_view bytes, std::size_t at) {
-    return std::min(bytes.find_first_not_of(" \t", at), bytes.size());
 }
 
 }  // namespace

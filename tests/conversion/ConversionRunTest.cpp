@@ -509,6 +509,9 @@ const std::string kEveryKindOfRecord =
     "<CALL:4>W1AW <E<NAME:1>xOR> <EOR>\r\n"                          // taking out NAME joins one
     "<CALL:4>JA1A <NOTES:9>two\r\nlines<QSO_DATE:8>20070301<EOR>\n"  // a break in a value
     "<CALL:4>PY2A\r\n<eo\nr>\n"                                      // a marker cut after it
+    "<CALL:4>EA3A <EOR\r\n>  <NOTES:70>" +
+    std::string(70, 'n') +
+    "<EOR>\r\n"  // a QSO after it
     "<CALL:4>VK2A text between <FREQ:5>7.030 fields <EOR>\r"
     "<CALL:4>ZL1A <ADDRESS:99999999999>1 Rd <QSO_DATE:9>20070131<EOR>"  // beyond an int
     "<call:4>pa0a<freq:8>3.5<name:3>Jan<eor>\r\n"

@@ -89,6 +89,26 @@ TEST(NextLinePiece, HandsALongLineOnInPartsCutBeforeATag) {
     EXPECT_EQ(joined, line);
 }
 
+// A line that starts with the rest of a marker that a line break cut: the blanks after it go
+// with the text after them, so no part may end among them.
+TEST(NextLinePiece, CutsNoPartWithinTheBlanksAfterTheRestOfACutMarker) {
+    for (const std::string rest : {">", "r>", "oR>", "EOR>"}) {
+        // A long value after them, or blanks longer than a part.
+        for (const std::string& blanks : {std::string(" \t "), std::string(70, ' ')}) {
+            const std::string line =
+                rest + blanks + "<NOTES:70>" + std::string(70, 'n') + "<CALL:4>DL1A";
+            const auto parts = Pieces(line + "\r\n", 7);
+            ASSERT_GT(parts.size(), 1u) << rest;
+            EXPECT_TRUE(parts.front().Text.starts_with(rest + blanks + "<")) << parts.front();
+            std::string joined;
+            for (const Piece& part : parts) {
+                joined += part.Text;
+            }
+            EXPECT_EQ(joined, line);
+        }
+    }
+}
+
 TEST(NextLinePiece, EndsALongLineAtItsMarkerWhereverItStands) {
     // Tags and near misses of a marker: a ">" three or five places after a "<", a marker's
     // start without its ">"; long enough for the many places looked at in one step.
