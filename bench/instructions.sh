@@ -47,8 +47,10 @@ log_of() { # log_of NAME MEGABYTES: makes a log once
       loose) log_of mixw "$2" >/dev/null && sed 's/^<CALL/QSO: <CALL/' "mixw-$2.adi" >"$log" ;;
       # A line of text in front of each QSO: the one scan drops the break, as between fields.
       noted) log_of mixw "$2" >/dev/null && sed 's/^<CALL/QSO\r\n<CALL/' "mixw-$2.adi" >"$log" ;;
-      # An <EOR> cut by a line break sends each QSO the step-by-step way.
+      # An <EOR> cut by a line break, which the one scan joins and reports.
       cut) log_of mixw "$2" >/dev/null && sed 's/<EOR>/<EO\r\nR>/' "mixw-$2.adi" >"$log" ;;
+      # An <EOR> cut by two line breaks sends each QSO the step-by-step way.
+      cut2) log_of mixw "$2" >/dev/null && sed 's/<EOR>/<EO\r\n\r\nR>/' "mixw-$2.adi" >"$log" ;;
       *) "$bin/hostile-log" "$1" "$2" "$log" ;;
     esac
   fi
@@ -80,7 +82,9 @@ row "\"QSO:\" in front of every QSO, 10 MB" "$loose" "$(ratio "$loose" "$plain")
 noted=$(per_byte "$(log_of noted 10)" "${convert[@]}" LOG)
 row "a line \"QSO\" in front of every QSO, 10 MB" "$noted" "$(ratio "$noted" "$plain")"
 cut=$(per_byte "$(log_of cut 10)" "${convert[@]}" LOG)
-row "every <EOR> cut by a line break (step by step), 10 MB" "$cut" "$(ratio "$cut" "$plain")"
+row "every <EOR> cut by a line break, 10 MB" "$cut" "$(ratio "$cut" "$plain")"
+cut2=$(per_byte "$(log_of cut2 10)" "${convert[@]}" LOG)
+row "every <EOR> cut by two line breaks (step by step), 10 MB" "$cut2" "$(ratio "$cut2" "$plain")"
 comments=$(per_byte "$(log_of comments 100)" "${convert[@]}" LOG)
 row "one record of a million COMMENT fields, 100 MB" "$comments" "$(ratio "$comments" "$plain")"
 split=()
