@@ -71,11 +71,14 @@ std::size_t PastBlanks(std::string_view bytes, std::size_t at) {
 
 // Where the text of the bytes starts that a part of their line must reach: past the rest of an
 // end marker that a line break cut (">", "R>", "OR>" or "EOR>" in any case) and the blanks after
-// it, which stay with that marker's QSO only where the line ends after them; else 0.
-std::size_t TextAfterMarkerRest(std::string_view bytes) {
+// it, which stay with that marker's QSO only where the line ends after them; else 0. The blanks
+// are passed from BlanksSearched on, where a look at fewer of the same bytes left them, so that
+// a long run of them is read once.
+std::size_t TextAfterMarkerRest(std::string_view bytes, std::size_t& blanksSearched) {
     for (std::size_t rest = 1; rest < kEndOfRecord.size() && rest <= bytes.size(); ++rest) {
         if (IsEndOfRecordPart(bytes.substr(0, rest), kEndOfRecord.size() - rest)) {
-            return PastBlanks(bytes, rest);
+            blanksSearched = PastBlanks(bytes, std::max(rest, blanksSearched));
+            return blanksSearched;
         }
     }
     return 0;
@@ -86,17 +89,21 @@ std::size_t TextAfterMarkerRest(std::string_view bytes) {
 // The cut goes before the last "<", so that the next part starts with it: no tag nor marker is
 // cut, and the walk over the fields goes on from there as over the whole line. Without a "<"
 // after the first text, the part is all of the bytes, unless a tag that they do not hold whole
-// starts that text.
-std::optional<std::size_t> LinePartEnd(std::string_view bytes, std::size_t blockSize) {
+// starts that text. BlanksSearched: as for TextAfterMarkerRest.
+std::optional<std::size_t> LinePartEnd(std::string_view bytes, std::size_t blockSize,
+                                       std::size_t& blanksSearched) {
     if (bytes.size() < std::max(blockSize, kLeastLinePart)) {
         return std::nullopt;
     }
-    const std::size_t text = TextAfterMarkerRest(bytes);
+    const std::size_t text = TextAfterMarkerRest(bytes, blanksSearched);
+    if (text == bytes.size()) {
+        return std::nullopt;
+    }
     const std::size_t lastOpen = bytes.rfind('<');
     if (lastOpen > text && lastOpen != std::string_view::npos) {
         return lastOpen;
     }
-    if (text == bytes.size() || (lastOpen == text && !AdifTagAt(bytes, text))) {
+    if (lastOpen == text && !AdifTagAt(bytes, text)) {
         return std::nullopt;
     }
     return bytes.size();
@@ -109,6 +116,7 @@ std::optional<TLinePiece> NextLinePiece(SourceWindow& window, std::int64_t at) {
     // and blanks after a marker there are passed up to BlanksSearched.
     std::size_t searched = 0;
     std::size_t blanksSearched = 0;
+    std::size_t restBlanksSearched = 0;  // the same for those after a cut marker's rest
     for (;; window.ReadMore(at)) {
         const std::string_view bytes = window.From(at);
         const bool ended = window.Ended();
@@ -119,7 +127,8 @@ std::optional<TLinePiece> NextLinePiece(SourceWindow& window, std::int64_t at) {
              stop = FindBreakOrMarker(bytes, stop + 1)) {
             if (stop == std::string_view::npos) {
                 if (!ended) {
-                    if (const auto partEnd = LinePartEnd(bytes, window.BlockSize())) {
+                    if (const auto partEnd =
+                            LinePartEnd(bytes, window.BlockSize(), restBlanksSearched)) {
                         return TLinePiece{bytes.substr(0, *partEnd), LineBreak::None, *partEnd};
                     }
                     searched = bytes.size();
