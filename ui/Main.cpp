@@ -5,6 +5,7 @@
 
 #include "Application.h"
 #include "Unit1.h"
+#include "text/ConversionError.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     using corvane::ui::Application;
@@ -16,7 +17,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         Form1.Show();
         Application.Run();
     } catch (const std::exception& error) {
-        Application.ShowException(error.what());
+        Application.ShowException(corvane::FailureMessage(error));
         return 1;
     }
     return 0;

@@ -227,12 +227,9 @@ LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LP
     }
     try {
         return form->HandleMessage(message, wParam, lParam);
-    } catch (const ConversionError& error) {
-        Application.ShowException(error.Text());
-        return 0;
     } catch (const std::exception& error) {
         // The application's error box; the window then waits for input again.
-        Application.ShowException(error.what());
+        Application.ShowException(FailureMessage(error));
         return 0;
     }
 }

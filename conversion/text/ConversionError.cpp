@@ -1,6 +1,8 @@
 // Texts of failures as the user sees them.
 #include "text/ConversionError.h"
 
+#include <new>
+
 namespace corvane {
 
 namespace {
@@ -21,6 +23,17 @@ std::string ErrorBoxText(std::string_view text) {
         shown += '.';
     }
     return shown;
+}
+
+std::string FailureMessage(const std::exception& failure) {
+    if (const auto* error = dynamic_cast<const ConversionError*>(&failure)) {
+        return error->Text();
+    }
+    // A record too long for the memory left: the library's own words would be its type's name.
+    if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr) {
+        return "Out of memory";
+    }
+    return failure.what();
 }
 
 }  // namespace corvane

@@ -1,6 +1,7 @@
 // The one error type of a run: it carries the exact text the user is shown.
 #pragma once
 
+#include <exception>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -53,5 +54,9 @@ ConversionError NotAValidInteger(std::string_view text);
 
 // The text of the application's error box: a "." is appended when the last byte sorts above ".".
 std::string ErrorBoxText(std::string_view text);
+
+// What a failure says to the user: a run's own text whole, "Out of memory" when memory ran out,
+// else the failure's own words.
+std::string FailureMessage(const std::exception& failure);
 
 }  // namespace corvane
