@@ -35,6 +35,7 @@ namespace corvane {
 namespace {
 
 using TOutcome = TFastRecord::TOutcome;
+using adif_tag_detail::DigitValue;
 
 constexpr std::size_t kNone = std::string_view::npos;
 // The values that one look at the stops passes, with the blank and the "<" after them.
@@ -108,11 +109,6 @@ const char* NextStop(const char* at) {
 // a "<".
 [[gnu::noinline]] bool MayStartTag(const char* at) {
     return IsMarkerAt(at) || *NextStop(at + 1) == ':';
-}
-
-// The value of a digit; above 9 for any other character.
-inline unsigned DigitValue(char c) {
-    return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
 }
 
 inline bool IsLineBreak(char c) {
