@@ -433,8 +433,7 @@ class TRecordScan {
         if (!IsEndOfRecordPart(std::string_view(tail, rest), head)) {
             return Stop(TOutcome::NotTaken);
         }
-        cutMarker_.Tail = tail;
-        cutMarker_.Rest = rest;
+        cutMarker_.End = tail + rest;
         std::memcpy(cutMarker_.Text.data(), at, head);
         std::memcpy(cutMarker_.Text.data() + head, tail, rest);
         ++breaks_;
@@ -634,8 +633,7 @@ class TRecordScan {
     TFastRecord Finish(const char* marker, const FastRewriter::TRunComment& comment) {
         // The marker's text, joined where a line break cut it, and where it ends in the bytes.
         const char* const markerText = Cut ? cutMarker_.Text.data() : marker;
-        const char* const afterMarker =
-            Cut ? cutMarker_.Tail + cutMarker_.Rest : marker + kCapitalMarker.size();
+        const char* const afterMarker = Cut ? cutMarker_.End : marker + kCapitalMarker.size();
         // Blanks and tabs after the marker stay with the record when only a line break or the end
         // of the input follows them; otherwise they start the next record.
         const char* rest = afterMarker;
@@ -796,10 +794,9 @@ class TRecordScan {
     const char* copyFrom_ = nullptr;
     std::int64_t breaks_ = 0;
     TOutcome outcome_ = TOutcome::NotTaken;
-    // The record's marker where a line break cuts it: the rest of it starts at Tail.
+    // The record's marker where a line break cuts it: its rest ends at End.
     struct TCutMarker {
-        const char* Tail = nullptr;
-        std::size_t Rest = 0;
+        const char* End = nullptr;
         std::array<char, 8> Text{};  // joined, and zero bytes after it
     } cutMarker_;
     bool bandText_ = false;
