@@ -8,6 +8,15 @@
 //   header    lines of header text and no "<EOH>", then nothing
 //   split     one record of COMMENT fields each inside a marker's letters: taking each out
 //             would join "<E" and "OR>"
+// and the small shapes that cost the most per byte, each repeated:
+//   lts       one record of nothing but "<"
+//   markers   QSOs of nothing but "<EOR>"
+//   cutqsos   QSOs of nothing but an "<EOR>" cut by two line breaks, each going step by step
+//   letters   QSOs of nothing but an "<EOR>" whose letters stand on three lines
+//   lines     one record over empty lines
+//   commentlines  one record of a COMMENT field on each line
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,54 +24,60 @@
 
 namespace {
 
-std::string Chunk(const std::string& kind) {
-    if (kind == "comments") {
-        return "<COMMENT:88>" + std::string(88, 'c');
-    }
-    if (kind == "oneline") {
-        return "<CALL:4>DL1A<FREQ:8>14.08500<NAME:4>Anna<COMMENT:2>hi<QSO_DATE:8>20070115" +
-               std::string(26, ' ') + "<EOR>";
-    }
-    if (kind == "noeor") {
-        return "<CALL:4>DL1A <X:1>y\r\n";
-    }
-    if (kind == "blanks") {
-        return "<COMMENT:1000000>" + std::string(1'000'000, ' ');
-    }
-    if (kind == "nolt") {
-        return std::string(100, 'f');
-    }
-    if (kind == "split") {
-        return "<E<COMMENT:1>xOR>";
-    }
-    if (kind == "header") {
-        return std::string(98, 'h') + "\r\n";
-    }
-    return {};
+struct TKind {
+    const char* Name;
+    std::string Chunk;  // written again and again
+};
+
+const std::array<TKind, 13> kKinds = {{
+    {"comments", "<COMMENT:88>" + std::string(88, 'c')},
+    {"oneline", "<CALL:4>DL1A<FREQ:8>14.08500<NAME:4>Anna<COMMENT:2>hi<QSO_DATE:8>20070115" +
+                    std::string(26, ' ') + "<EOR>"},
+    {"noeor", "<CALL:4>DL1A <X:1>y\r\n"},
+    {"blanks", "<COMMENT:1000000>" + std::string(1'000'000, ' ')},
+    {"nolt", std::string(100, 'f')},
+    {"header", std::string(98, 'h') + "\r\n"},
+    {"split", "<E<COMMENT:1>xOR>"},
+    {"lts", "<"},
+    {"markers", "<EOR>"},
+    {"cutqsos", "<EO\r\n\r\nR>"},
+    {"letters", "<E\r\nO\r\nR>\r\n"},
+    {"lines", "\r\n"},
+    {"commentlines", "<COMMENT:1>x\r\n"},
+}};
+
+const TKind* KindNamed(const std::string& name) {
+    const auto kind = std::find_if(kKinds.begin(), kKinds.end(),
+                                   [&](const TKind& each) { return each.Name == name; });
+    return kind == kKinds.end() ? nullptr : &*kind;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string chunk = argc == 4 ? Chunk(argv[1]) : std::string();
-    if (chunk.empty()) {
-        std::fprintf(stderr,
-                     "usage: hostile-log comments|oneline|noeor|blanks|nolt|header|split MEGABYTES "
-                     "OUTPUT\n");
+    const TKind* const kind = argc == 4 ? KindNamed(argv[1]) : nullptr;
+    if (kind == nullptr) {
+        std::string names;
+        for (const TKind& each : kKinds) {
+            names += names.empty() ? "" : "|";
+            names += each.Name;
+        }
+        std::fprintf(stderr, "usage: hostile-log %s MEGABYTES OUTPUT\n", names.c_str());
         return 2;
     }
+    const std::string& chunk = kind->Chunk;
     const std::uint64_t target = std::strtoull(argv[2], nullptr, 10) * 1'000'000;
     std::FILE* output = std::fopen(argv[3], "wb");
     if (output == nullptr) {
         std::perror(argv[3]);
         return 1;
     }
-    const std::string kind = argv[1];
-    const std::string header = kind == "header" ? "" : "hostile\r\n<EOH>\r\n<FREQ:8>14.08500";
+    const std::string name = kind->Name;
+    const std::string header = name == "header" ? "" : "hostile\r\n<EOH>\r\n<FREQ:8>14.08500";
     std::fwrite(header.data(), 1, header.size(), output);
     for (std::uint64_t written = header.size(); written < target; written += chunk.size()) {
         std::fwrite(chunk.data(), 1, chunk.size(), output);
     }
-    std::fputs(kind == "noeor" || kind == "header" ? "" : "<EOR>\r\n", output);
+    std::fputs(name == "noeor" || name == "header" ? "" : "<EOR>\r\n", output);
     return std::fclose(output) == 0 ? 0 : 1;
 }

@@ -34,6 +34,8 @@ convert=("$bin/corvane-convert" -q -o counted.out)
 
 row() { printf '%-52s %8s %s\n' "$@"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+# four_times ONCE FOUR: what four times the bytes cost against once, given the two costs a byte.
+four_times() { ratio "$(awk -v a="$2" 'BEGIN { print 4 * a }')" "$1"; }
 
 log_of() { # log_of NAME MEGABYTES: makes a log once
   local log="$1-$2.adi"
@@ -93,6 +95,21 @@ for size in 5 20; do
   row "COMMENT fields inside a marker's letters, $size MB" "${split[-1]}" \
     "$(ratio "${split[-1]}" "$plain")"
 done
-echo "4 times the record costs $(ratio "$(awk -v a="${split[1]}" 'BEGIN { print 4 * a }')" \
-  "${split[0]}") times the instructions"
+echo "4 times the record costs $(four_times "${split[@]}") times the instructions"
+
+echo
+echo "Small shapes repeated, the costliest per byte (ratio: per byte, against the 10 MB log's;"
+echo "linear: what 4 times the bytes cost, 4.00 for a cost per byte that stays)"
+shape() { # shape KIND TEXT
+  local once four
+  once=$(per_byte "$(log_of "$1" 4)" "${convert[@]}" LOG)
+  four=$(per_byte "$(log_of "$1" 16)" "${convert[@]}" LOG)
+  row "$2, 4 MB" "$once" "$(ratio "$once" "$plain"), linear: $(four_times "$once" "$four")"
+}
+shape lts 'one record of nothing but "<"'
+shape markers 'QSOs of nothing but <EOR>'
+shape cutqsos 'QSOs of <EOR> cut by two line breaks'
+shape letters 'QSOs of <EOR>, its letters on three lines'
+shape lines 'one record over empty lines'
+shape commentlines 'one record, a COMMENT field on each line'
 rm -f counted.out start.adi
