@@ -97,8 +97,10 @@ std::string Record(Random& random) {
             record += random.Pick(kBreaks);
         }
     }
-    const std::vector<std::string> markers = {"<EOR>",   "<eor>",    "<Eor>", "<EO\r\nR>",
-                                              "<EO\nR>", "<EOR> \t", "<EOR>", "<EOR>"};
+    const std::vector<std::string> markers = {
+        "<EOR>",          "<eor>",    "<Eor>",         "<EO\r\nR>",
+        "<EO\nR>",        "<EOR> \t", "<E\r\n\r\nOR>", "<\nE\rO\r\nR\r\n>",
+        "<EO\r\n \r\nR>", "<EOR>",    "<EOR>"};
     if (!random.OneIn(15)) {
         record += random.Pick(markers);
     }

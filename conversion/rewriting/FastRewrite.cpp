@@ -12,8 +12,9 @@
 // and every insertion lands in front of the end marker (or, for the frequency step's field when the
 // marker is not in capitals, at the front, only to be taken out again by the merge): the five steps
 // reduce to copying the record without the fields taken, then BAND, NOTES and the merged COMMENT.
-// A marker cut by one line break where a tag may start is joined, and told of, as assembly joins
-// it: its first part ends a line, the rest starts the next.
+// A marker cut by line breaks where a tag may start is joined, and told of, as assembly joins
+// it: its first part ends a line, the lines after it hold its next parts or nothing, and the
+// last of them starts with its rest.
 #include "rewriting/FastRewrite.h"
 
 #include <algorithm>
@@ -414,30 +415,44 @@ class TRecordScan {
     }
 
     // Reads the end marker at At that the line break at LineBreak cuts: the part before the
-    // break ends the line, the rest starts the next. False where there is none, or where the
-    // bytes at hand end before the rest. Out of line, as is the end of such a record: markers
-    // are seldom cut.
+    // break ends the line, and the rest follows over the next lines, each but the last holding
+    // nothing but a part of it (empty lines too), as assembly joins them. False where there is
+    // none, or where the bytes at hand end before the rest. Out of line, as is the end of such a
+    // record: markers are seldom cut.
     [[gnu::noinline]] bool ReadCutMarker(const char* at, const char* lineBreak) {
         const auto head = static_cast<std::size_t>(lineBreak - at);
         if (head >= kCapitalMarker.size() || !IsEndOfRecordPart(std::string_view(at, head), 0)) {
             return Stop(TOutcome::NotTaken);
         }
-        const char* tail = lineBreak + 1;
-        tail += *lineBreak == '\r' && *tail == '\n' ? 1 : 0;
-        // A CR at the end of the bytes at hand leaves no room for the rest: its LF, if any, comes
-        // with the bytes asked for.
-        const std::size_t rest = kCapitalMarker.size() - head;
-        if (static_cast<std::size_t>(end_ - tail) < rest) {
-            return StopAtEnd();
-        }
-        if (!IsEndOfRecordPart(std::string_view(tail, rest), head)) {
-            return Stop(TOutcome::NotTaken);
-        }
-        cutMarker_.End = tail + rest;
         std::memcpy(cutMarker_.Text.data(), at, head);
-        std::memcpy(cutMarker_.Text.data() + head, tail, rest);
-        ++breaks_;
-        return true;
+        std::size_t joined = head;
+        for (const char* line = lineBreak;;) {
+            // A CR at the end of the bytes at hand: its LF, if any, comes with the bytes asked for.
+            line += *line == '\r' && line[1] == '\n' ? 2 : 1;
+            ++breaks_;
+            const std::size_t missing = kCapitalMarker.size() - joined;
+            // Mostly the line starts with the whole rest.
+            if (static_cast<std::size_t>(end_ - line) >= missing &&
+                IsEndOfRecordPart(std::string_view(line, missing), joined)) {
+                std::memcpy(cutMarker_.Text.data() + joined, line, missing);
+                cutMarker_.End = line + missing;
+                return true;
+            }
+            // Else it must hold only the next part, or nothing, up to its break.
+            std::size_t size = 0;
+            while (size < missing && line + size != end_ && !IsLineBreak(line[size])) {
+                ++size;
+            }
+            if (size < missing && line + size == end_) {
+                return StopAtEnd();
+            }
+            if (!IsEndOfRecordPart(std::string_view(line, size), joined)) {
+                return Stop(TOutcome::NotTaken);
+            }
+            std::memcpy(cutMarker_.Text.data() + joined, line, size);
+            joined += size;
+            line += size;
+        }
     }
 
     // Reads the digits from At and a data type after them, if any: At ends at the tag's ">".

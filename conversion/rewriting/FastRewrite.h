@@ -42,7 +42,7 @@ struct TFastRun {
 
 // Takes the records whose every "<" starts a whole field "<NAME:LENGTH>" or "<NAME:LENGTH:TYPE>"
 // (no "=", CR or LF in the tag, a length up to 2147483647, no "<" in the value) or is the end
-// marker, whole or cut by one line break, with blanks, tabs, line breaks and text that no step
+// marker, whole or cut by line breaks, with blanks, tabs, line breaks and text that no step
 // reads otherwise between the fields and in front of them (the top of FastRewrite.cpp tells
 // which). Line breaks there are dropped; a value keeps its own. Every other record is left to
 // record assembly and the step-by-step rule, as are the few whose band would need the record's

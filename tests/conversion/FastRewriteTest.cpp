@@ -213,11 +213,13 @@ TEST(FastRewriter, LeavesEveryOtherRecordToTheStepByStepRule) {
         {"text with a \":\" that a line break dropped joins to \"<QSO_DATE\"",
          "<A:1><\r\nQSO_DATE:8 20070115 <EOR>", Options("", true)},
         {"a tag cut by a line break", "<A:\r\n1>x<EOR>"},
-        {"a marker cut by two line breaks", "<A:1>x<EO\r\n\r\nR>"},
         {"a marker cut by a line break after a blank", "<A:1>x<EO \r\nR>"},
+        {"a line of a blank between a marker's parts", "<A:1>x<EO\r\n \r\nR>"},
+        {"a line of more than a part between a marker's parts", "<A:1>x<E\r\nOX\r\nR> <EOR>"},
         {"a line that ends in no marker's start", "<A:1>x<EX\r\nR> <EOR>"},
         {"a line that starts with no marker's rest", "<A:1>x<EO\r\nX> <EOR>"},
         {"a marker's start before the input ends", "<A:1>x<EO\r\nR"},
+        {"a marker's parts before the input ends", "<A:1>x<E\r\nO\r\n\r\nR"},
         {"a length that reaches past the marker", "<MODE:4>RTT<EOR>"},
         {"a length beyond an int", "<A:3000000000>x<EOR>"},
         {"a \"=\" in a tag", "<X=Y:1>z<EOR>"},
@@ -275,28 +277,35 @@ TEST(FastRewriter, TakesTextThatNoStepReadsAsATag) {
     }
 }
 
-// Where a line ends in the start of an end marker and the next line starts with its rest,
-// assembly joins the two and tells of it on the record's first line.
-TEST(FastRewriter, JoinsAMarkerCutByALineBreakAsAssemblyDoes) {
+// Where a line ends in the start of an end marker and the lines after it hold its next parts or
+// nothing, the last starting with its rest, assembly joins them and tells of it on the record's
+// first line.
+TEST(FastRewriter, JoinsAMarkerCutByLineBreaksAsAssemblyDoes) {
+    std::vector<std::string> cuts = {"<\r\nE\r\nO\r\nR\r\n>", "<e\n\rO\r\r\nr\n\n>",
+                                     "<E\r\n\r\n\r\nOR>"};
     for (const std::string_view marker : {"<EOR>", "<eOr>"}) {
         for (std::size_t head = 1; head < marker.size(); ++head) {
             for (const std::string_view lineBreak : {"\r\n", "\n", "\r"}) {
-                const std::string cut = std::string(marker.substr(0, head)) +
-                                        std::string(lineBreak) + std::string(marker.substr(head));
-                for (const std::string& source :
-                     {"\r\n<CALL:4>DL1A <COMMENT:2>hi <QSO_DATE:8>20070115 " + cut + " \r\n",
-                      " \r\n\r\n <NAME:4>Anna <FREQ:5>7.030" + cut + "<A:1>x<EOR>"}) {
-                    for (const TRewriteOptions& options :
-                         {Options(""), Options("dx"), Options("", true)}) {
-                        const TFirstRecord scanned = Scan(source, true, options);
-                        EXPECT_NE(scanned.Outcome, TOutcome::NotTaken) << source;
-                        EXPECT_EQ(scanned, first_record::Assembled(source, options)) << source;
-                        const std::int64_t firstText = source.starts_with("\r\n") ? 2 : 3;
-                        EXPECT_EQ(scanned.Mends, std::vector<std::string>{first_record::MendLine(
-                                                     firstText, kMarkerJoinedMend)})
-                            << source;
-                    }
+                for (const std::string& between :
+                     {std::string(lineBreak), std::string(lineBreak) + std::string(lineBreak)}) {
+                    cuts.push_back(std::string(marker.substr(0, head)) + between +
+                                   std::string(marker.substr(head)));
                 }
+            }
+        }
+    }
+    for (const std::string& cut : cuts) {
+        for (const std::string& source :
+             {"\r\n<CALL:4>DL1A <COMMENT:2>hi <QSO_DATE:8>20070115 " + cut + " \r\n",
+              " \r\n\r\n <NAME:4>Anna <FREQ:5>7.030" + cut + "<A:1>x<EOR>"}) {
+            for (const TRewriteOptions& options : {Options(""), Options("dx"), Options("", true)}) {
+                const TFirstRecord scanned = Scan(source, true, options);
+                EXPECT_NE(scanned.Outcome, TOutcome::NotTaken) << source;
+                EXPECT_EQ(scanned, first_record::Assembled(source, options)) << source;
+                const std::int64_t firstText = source.starts_with("\r\n") ? 2 : 3;
+                EXPECT_EQ(scanned.Mends, std::vector<std::string>{first_record::MendLine(
+                                             firstText, kMarkerJoinedMend)})
+                    << source;
             }
         }
     }
@@ -316,6 +325,7 @@ TEST(FastRewriter, AsksForMoreBytesWhereverABlockEndsInTheRecord) {
         "\r\n<CALL:4>DL1A <COMMENT:2>hi <EO\r\nR> \r\n<A:1>x",
         "<A:1>x<E\rOR>\r\n<A:1>x",
         "<A:1>x<eor\n>\t<A:1>x",
+        "<A:1>x<E\r\n\r\nO\nR>\r\n<A:1>x",
     };
     for (const std::string& source : sources) {
         for (const TRewriteOptions& options : {Options("dx"), Options("", true)}) {
