@@ -8,7 +8,7 @@
 //   header    lines of header text and no "<EOH>", then nothing
 //   split     one record of COMMENT fields each inside a marker's letters: taking each out
 //             would join "<E" and "OR>"
-// and the small shapes that cost the most per byte, each repeated:
+// and small shapes of damage that cost much per byte, each repeated:
 //   lts       one record of nothing but "<"
 //   markers   QSOs of nothing but "<EOR>"
 //   cutqsos   QSOs of nothing but an "<EOR>" cut by two line breaks, each going step by step

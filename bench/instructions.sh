@@ -51,8 +51,10 @@ log_of() { # log_of NAME MEGABYTES: makes a log once
       noted) log_of mixw "$2" >/dev/null && sed 's/^<CALL/QSO\r\n<CALL/' "mixw-$2.adi" >"$log" ;;
       # An <EOR> cut by a line break, which the one scan joins and reports.
       cut) log_of mixw "$2" >/dev/null && sed 's/<EOR>/<EO\r\nR>/' "mixw-$2.adi" >"$log" ;;
-      # An <EOR> cut by two line breaks sends each QSO the step-by-step way.
+      # An <EOR> cut by two line breaks, an empty line between its parts.
       cut2) log_of mixw "$2" >/dev/null && sed 's/<EOR>/<EO\r\n\r\nR>/' "mixw-$2.adi" >"$log" ;;
+      # A field tag cut by a line break sends each QSO the step-by-step way.
+      tagcut) log_of mixw "$2" >/dev/null && sed 's/^<CALL:/<CA\r\nLL:/' "mixw-$2.adi" >"$log" ;;
       *) "$bin/hostile-log" "$1" "$2" "$log" ;;
     esac
   fi
@@ -86,7 +88,10 @@ row "a line \"QSO\" in front of every QSO, 10 MB" "$noted" "$(ratio "$noted" "$p
 cut=$(per_byte "$(log_of cut 10)" "${convert[@]}" LOG)
 row "every <EOR> cut by a line break, 10 MB" "$cut" "$(ratio "$cut" "$plain")"
 cut2=$(per_byte "$(log_of cut2 10)" "${convert[@]}" LOG)
-row "every <EOR> cut by two line breaks (step by step), 10 MB" "$cut2" "$(ratio "$cut2" "$plain")"
+row "every <EOR> cut by two line breaks, 10 MB" "$cut2" "$(ratio "$cut2" "$plain")"
+tagcut=$(per_byte "$(log_of tagcut 10)" "${convert[@]}" LOG)
+row "every CALL tag cut by a line break (step by step), 10 MB" "$tagcut" \
+  "$(ratio "$tagcut" "$plain")"
 comments=$(per_byte "$(log_of comments 100)" "${convert[@]}" LOG)
 row "one record of a million COMMENT fields, 100 MB" "$comments" "$(ratio "$comments" "$plain")"
 split=()
@@ -98,7 +103,7 @@ done
 echo "4 times the record costs $(four_times "${split[@]}") times the instructions"
 
 echo
-echo "Small shapes repeated, the costliest per byte (ratio: per byte, against the 10 MB log's;"
+echo "Small shapes of damage, repeated (ratio: per byte, against the 10 MB log's;"
 echo "linear: what 4 times the bytes cost, 4.00 for a cost per byte that stays)"
 shape() { # shape KIND TEXT
   local once four
