@@ -116,6 +116,12 @@ inline bool IsLineBreak(char c) {
     return c == '\r' || c == '\n';
 }
 
+// Where the text after the line break at At starts: a CR LF is one break. The byte after a CR
+// must be readable.
+inline const char* AfterLineBreak(const char* at) {
+    return at + (*at == '\r' && at[1] == '\n' ? 2 : 1);
+}
+
 // Whether a blank and a "<" stand at At.
 inline bool IsBlankAndOpen(const char* at) {
     std::uint16_t two = 0;
@@ -297,7 +303,7 @@ class TRecordScan {
         if (at != copyFrom_) {
             CopyUpTo(at);
         }
-        at += c == '\r' && at[1] == '\n' ? 2 : 1;
+        at = AfterLineBreak(at);
         copyFrom_ = at;
         ++breaks_;
         return true;
@@ -428,7 +434,7 @@ class TRecordScan {
         std::size_t joined = head;
         for (const char* line = lineBreak;;) {
             // A CR at the end of the bytes at hand: its LF, if any, comes with the bytes asked for.
-            line += *line == '\r' && line[1] == '\n' ? 2 : 1;
+            line = AfterLineBreak(line);
             ++breaks_;
             const std::size_t missing = kCapitalMarker.size() - joined;
             // Mostly the line starts with the whole rest.
