@@ -26,17 +26,19 @@ namespace {
 
 struct TKind {
     const char* Name;
-    std::string Chunk;  // written again and again
+    std::string Chunk;   // written again and again
+    bool Headed = true;  // after a header and the start of a QSO
+    bool Ended = true;   // by an "<EOR>"
 };
 
 const std::array<TKind, 13> kKinds = {{
     {"comments", "<COMMENT:88>" + std::string(88, 'c')},
     {"oneline", "<CALL:4>DL1A<FREQ:8>14.08500<NAME:4>Anna<COMMENT:2>hi<QSO_DATE:8>20070115" +
                     std::string(26, ' ') + "<EOR>"},
-    {"noeor", "<CALL:4>DL1A <X:1>y\r\n"},
+    {"noeor", "<CALL:4>DL1A <X:1>y\r\n", true, false},
     {"blanks", "<COMMENT:1000000>" + std::string(1'000'000, ' ')},
     {"nolt", std::string(100, 'f')},
-    {"header", std::string(98, 'h') + "\r\n"},
+    {"header", std::string(98, 'h') + "\r\n", false, false},
     {"split", "<E<COMMENT:1>xOR>"},
     {"lts", "<"},
     {"markers", "<EOR>"},
@@ -72,12 +74,11 @@ int main(int argc, char** argv) {
         std::perror(argv[3]);
         return 1;
     }
-    const std::string name = kind->Name;
-    const std::string header = name == "header" ? "" : "hostile\r\n<EOH>\r\n<FREQ:8>14.08500";
+    const std::string header = kind->Headed ? "hostile\r\n<EOH>\r\n<FREQ:8>14.08500" : "";
     std::fwrite(header.data(), 1, header.size(), output);
     for (std::uint64_t written = header.size(); written < target; written += chunk.size()) {
         std::fwrite(chunk.data(), 1, chunk.size(), output);
     }
-    std::fputs(name == "noeor" || name == "header" ? "" : "<EOR>\r\n", output);
+    std::fputs(kind->Ended ? "<EOR>\r\n" : "", output);
     return std::fclose(output) == 0 ? 0 : 1;
 }
