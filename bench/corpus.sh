@@ -37,7 +37,7 @@ make_inputs() {
   with '\x33\x00' "$work/lf.adi" "$inputs/generated-lf"
   with '\x00\x00' "$work/cr.adi" "$inputs/generated-cr"
   local kind
-  for kind in comments oneline noeor blanks nolt header markers cutqsos letters lines; do
+  for kind in comments oneline noeor blanks nolt header markers cutqsos letters lines split; do
     "$bin/hostile-log" "$kind" 5 "$work/hostile.adi"
     with '\x00\x07contest' "$work/hostile.adi" "$inputs/hostile-$kind"
   done

@@ -166,6 +166,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Blocks of 1 to 255 bytes, so that their ends fall everywhere in the records; 0: the run's
     // own.
     const std::size_t blockSize = input.TakeByte();
+    // Records held whole for the fast scan up to 4 to 1,020 bytes, so that long ones go to
+    // assembly from anywhere in them; 0: the run's own.
+    const std::size_t longestScanned = 4 * std::size_t{input.TakeByte()};
     const std::string source(input.Rest());
     static const std::string folder = "/tmp/corvane-fuzz-" + std::to_string(getpid());
     // The two runs write outputs of the same name, so that their summaries read alike.
@@ -183,6 +186,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     settings.EndDate = {2007, 1, 31};
     corvane::TReading streaming;
     streaming.BlockSize = blockSize == 0 ? streaming.BlockSize : blockSize;
+    streaming.LongestScannedRecord =
+        longestScanned == 0 ? streaming.LongestScannedRecord : longestScanned;
     const TRun run = Convert(settings, folder + "/streamed/log_new.adi", streaming);
     const TRun stepByStep =
         Convert(settings, folder + "/assembled/log_new.adi", {.FastScan = false});

@@ -46,8 +46,9 @@ inline std::ostream& operator<<(std::ostream& out, const TFirstRecord& record) {
 inline TFirstRecord FromScan(const FastRewriter& rewriter, const TFastRecord& record,
                              std::string_view written) {
     TFirstRecord scanned{record.Outcome, record.Size, record.LineBreaks, std::string(written)};
-    for (const std::int64_t joined : rewriter.JoinedMarkers()) {
-        scanned.Mends.push_back(MendLine(1 + joined, kMarkerJoinedMend));
+    for (const FastRewriter::TMendMade& mend : rewriter.Mends()) {
+        scanned.Mends.insert(scanned.Mends.end(), mend.Times,
+                             MendLine(1 + mend.LineBreaks, mend.Text));
     }
     return scanned;
 }

@@ -1,5 +1,5 @@
 // Reading a block: the record held moves to the front, and the room grows only for a record
-// longer than a block.
+// longer than a block, and shrinks again once such a record has gone.
 #include "reading/SourceWindow.h"
 
 #include <algorithm>
@@ -8,6 +8,13 @@
 #include "reading/LineBreak.h"
 
 namespace corvane {
+
+namespace {
+
+// Blocks of room past which a window holds a long record rather than what it reads.
+constexpr std::size_t kLongRoom = 4;
+
+}  // namespace
 
 SourceWindow::SourceWindow(SourceFile& source, std::size_t blockSize)
     : source_(source), blockSize_(blockSize), room_(blockSize) {
@@ -30,6 +37,12 @@ bool SourceWindow::ReadMore(std::int64_t keep) {
         std::memmove(buffer_.Data(), buffer_.Data() + dropped, size_ - dropped);
         size_ -= dropped;
         base_ = keep;
+    }
+    // The room that a long record took is given back once it has gone: assembly, which may
+    // hold the same record, does not hold it twice meanwhile.
+    if (room_ > kLongRoom * blockSize_ && size_ < blockSize_) {
+        room_ = 2 * blockSize_;
+        buffer_.ShrinkTo(room_ + 1 + kPadding);
     }
     // Half a block at least, so that a record cut by a block's end costs one move, not many.
     if (room_ - size_ <= blockSize_ / 2) {

@@ -3,15 +3,18 @@
 // out and the breaks between fields, and the added fields follow it. A record is taken here only
 // where a search for a tag finds exactly the fields read: a "<" in a value starts neither the
 // end marker nor a name that a ":" ends, as every tag that the steps look for does; text between
-// fields holds no ">" before its next "<" (its line breaks are dropped, as between fields), and
-// its ":" and "=" are noted as a value's are, where the nine characters before each (or all there
-// are, in front of the first field) are the record's own as every step sees them. So no tag or
-// marker lies in such text or reaches into it, also where a removal or a dropped break joins it
-// to the text before, and "BAND:" and "FREQ=" are seen where the steps see them. What follows a
-// field taken out starts with a blank, a "<" or such text, so no removal joins text into a new tag;
-// and every insertion lands in front of the end marker (or, for the frequency step's field when the
-// marker is not in capitals, at the front, only to be taken out again by the merge): the five steps
-// reduce to copying the record without the fields taken, then BAND, NOTES and the merged COMMENT.
+// fields holds no ">" among the first four characters after a dropped break or a field taken out
+// (its line breaks are dropped, as between fields), but after a COMMENT taken out where no end
+// marker forms, or where one does with no other join near, which gets the blank that the merge
+// puts there; and its ":" and "=" are noted as a value's are, where the nine characters before
+// each (or all there are, in front of the first field) are the record's own as every step sees
+// them. So no tag or marker lies in such text or reaches into it, also where a removal or a
+// dropped break joins it to the text before, and "BAND:" and "FREQ=" are seen where the steps
+// see them. What follows a field taken out starts with a blank, a "<" or such text, so no removal
+// joins text into a new tag; and every insertion lands in front of the end marker (or, for the
+// frequency step's field when the marker is not in capitals, at the front, only to be taken out
+// again by the merge): the five steps reduce to copying the record without the fields taken, then
+// BAND, NOTES and the merged COMMENT.
 // A marker cut by line breaks where a tag may start is joined, and told of, as assembly joins
 // it: its first part ends a line, the lines after it hold its next parts or nothing, and the
 // last of them starts with its rest.
@@ -23,8 +26,10 @@
 #include <climits>
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "adif/AdifTag.h"
+#include "adif/Mends.h"
 #include "rewriting/FieldKind.h"
 #include "rewriting/FieldOperations.h"
 #include "rewriting/RewriteRules.h"
@@ -249,6 +254,7 @@ class TRecordScan {
     bool StopAtEnd() { return Stop(inputEnded_ ? TOutcome::NotTaken : TOutcome::NeedsMore); }
     TFastRecord Stopped() {
         out_.CutTo(outStart_);
+        commentsParted_ = 0;
         return {outcome_, 0, 0};
     }
 
@@ -328,6 +334,10 @@ class TRecordScan {
             if (*end == '<') {
                 return end;
             }
+            if (*end == '>' && PassCloser(end)) {
+                at = end + 1;
+                continue;
+            }
             if (!IsLineBreak(*end)) {
                 Stop(TOutcome::NotTaken);
                 return nullptr;
@@ -337,6 +347,53 @@ class TRecordScan {
                 return nullptr;
             }
         }
+    }
+
+    // Whether the ">" at Closer in text between fields is passed as text: no marker ends there
+    // in the record that the steps see, or the one that taking out the last COMMENT would have
+    // joined is kept apart by a blank at its seam, as the merge keeps it. The merge puts the
+    // blanks in from the last seam, each seeing those after it: where no other join lies within
+    // the four characters kept before the seam, that is the blank put here.
+    bool PassCloser(const char* closer) {
+        constexpr std::size_t kReach = kCapitalMarker.size() - 1;
+        const auto own = static_cast<std::size_t>(closer - copyFrom_);
+        // Four characters of the record's own before it: a marker there would be the source's.
+        if (own >= kReach) {
+            return true;
+        }
+        // Near any other join, the steps see other text before it than the output holds:
+        // assembly joins the source's lines, values of fields taken out among them.
+        if (copyFrom_ != commentRest_) {
+            return false;
+        }
+        // The text from the seam up to the ">" holds no other stop, so a marker would be the
+        // five characters that end with it, the first of them kept before the seam, where the
+        // output ends.
+        const std::size_t kept = kReach - own;
+        const std::size_t keptInRecord = out_.Size() - outStart_;
+        if (keptInRecord < kept) {
+            return true;
+        }
+        // Four bytes from the seam are readable, padding following the bytes scanned.
+        std::array<char, sizeof(std::uint64_t)> joined{};
+        std::memcpy(joined.data() + kept, copyFrom_, kReach);
+        const char* const keptText = out_.View().data() + (out_.Size() - kept);
+        for (std::size_t i = 0; i != kept; ++i) {
+            joined[i] = keptText[i];
+        }
+        if (!IsMarkerAt(joined.data())) {
+            return true;
+        }
+        // The characters before the seam must be the record's own: four of them, or all the
+        // record's text kept so far (a COMMENT right after another one, whose seam it shares, is
+        // left to the step-by-step rule).
+        const auto ownBefore = static_cast<std::size_t>(commentTag_ - commentOwnText_);
+        if (ownBefore < kReach && ownBefore != keptInRecord) {
+            return false;
+        }
+        out_ += ' ';
+        ++commentsParted_;
+        return true;
     }
 
     // Notes a ":" or "=" of text between fields as in a value, where every step sees the
@@ -604,7 +661,7 @@ class TRecordScan {
         switch (KindOf(tag.Name)) {
             case TFieldKind::Comment:
                 scratch_.Comments.push_back(value);
-                TakeOut(tag);
+                TakeOutComment(tag);
                 break;
             case TFieldKind::Name:
                 TakeFirst(name_, value, tag);
@@ -636,16 +693,42 @@ class TRecordScan {
         CopyUpTo(tag.Begin);
         copyFrom_ = tag.ValueEnd;
     }
+    // Notes too the record's own text kept in front of the COMMENT, for the seam's blank.
+    void TakeOutComment(const TTag& tag) {
+        commentOwnText_ = copyFrom_;
+        commentTag_ = tag.Begin;
+        TakeOut(tag);
+        commentRest_ = tag.ValueEnd;
+    }
 
     // Finish for the marker that ReadCutMarker read, noting where the record's first text is:
     // assembly tells of the join on that line.
     [[gnu::noinline]] TFastRecord FinishCut(const char* marker,
                                             const FastRewriter::TRunComment& comment) {
-        const TFastRecord record = Finish<true>(marker, comment);
-        if (record.Outcome == TOutcome::Kept || record.Outcome == TOutcome::Dropped) {
-            scratch_.JoinedMarkers.push_back(breaksBefore_ + LineBreaksBeforeText(begin_));
+        return Finish<true>(marker, comment);
+    }
+
+    // Tells of a mend of the record, on the line of its first text.
+    void Mended(std::string_view text, std::size_t times) {
+        scratch_.Mends.push_back({breaksBefore_ + LineBreaksBeforeText(begin_), text, times});
+    }
+    // The mends of a record that is kept, or dropped by the date filter before any rewriting:
+    // assembly's join first, then the merge's blanks.
+    template <bool Cut>
+    void TellMends(bool kept) {
+        if constexpr (Cut) {
+            Mended(kMarkerJoinedMend, 1);
         }
-        return record;
+        if (commentsParted_ != 0) {
+            TellCommentsParted(kept);
+        }
+    }
+    [[gnu::noinline]] void TellCommentsParted(bool kept) {
+        static const std::string text = MarkerKeptApartMend("COMMENT");
+        if (kept) {
+            Mended(text, commentsParted_);
+        }
+        commentsParted_ = 0;
     }
 
     // Ends the record at its marker, which starts at Marker; Cut: ReadCutMarker read it. Built
@@ -668,6 +751,7 @@ class TRecordScan {
         const char* const recordEnd = rest == end_ || IsLineBreak(*rest) ? rest : afterMarker;
         if (comment.Options.UseDateFilter && !PassesDateFilter(date_, comment.Options)) {
             out_.CutTo(outStart_);
+            TellMends<Cut>(false);
             return Taken(TOutcome::Dropped, recordEnd);
         }
         CopyUpTo(marker);
@@ -703,6 +787,7 @@ class TRecordScan {
                 out_ += "\r\n";
             }
         }
+        TellMends<Cut>(true);
         return Taken(TOutcome::Kept, recordEnd);
     }
 
@@ -820,6 +905,13 @@ class TRecordScan {
         const char* End = nullptr;
         std::array<char, 8> Text{};  // joined, and zero bytes after it
     } cutMarker_;
+    // The last COMMENT taken out: where the record's own text in front of it starts, its tag, and
+    // where the copy goes on after it, which for a COMMENT of a record before lies before the
+    // record scanned; and the blanks put at such seams, counted until the record's scan ends.
+    const char* commentOwnText_ = nullptr;
+    const char* commentTag_ = nullptr;
+    const char* commentRest_ = nullptr;
+    std::size_t commentsParted_ = 0;
     bool bandText_ = false;
     const char* firstFrequency_ = nullptr;  // right after the first "FREQ=" of a value
     std::optional<std::string_view> date_;
@@ -832,7 +924,7 @@ template <typename Masks>
 TFastRun ScanRecords(std::string_view bytes, bool inputEnded, TextBuffer& out, std::size_t outLimit,
                      const FastRewriter::TRunComment& comment, FastRewriter::TScratch& scratch) {
     TFastRun run{TOutcome::Kept, 0, 0, 0};
-    scratch.JoinedMarkers.clear();
+    scratch.Mends.clear();
     TRecordScan<Masks> scan(bytes, inputEnded, true, out, scratch, run.LineBreaks);
     while (scan.OutSize() < outLimit) {
         const TFastRecord record = scan.Run(bytes.data() + run.Size, comment);
@@ -945,7 +1037,7 @@ TFastRecord FastRewriter::Rewrite(std::string_view bytes, bool inputEnded, TextB
     if (!takesRecords_) {
         return {TOutcome::NotTaken, 0, 0};
     }
-    scratch_.JoinedMarkers.clear();
+    scratch_.Mends.clear();
 #if defined(CORVANE_HAS_X86_SCANS)
     switch (width_) {
         case TScanWidth::Avx2:

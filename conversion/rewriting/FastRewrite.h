@@ -60,10 +60,17 @@ class FastRewriter {
     // OutLimit characters: one call for many records, which are mostly short.
     TFastRun RewriteRecords(std::string_view bytes, bool inputEnded, TextBuffer& out,
                             std::size_t outLimit);
-    // Where the records of the last Rewrite or RewriteRecords, kept or dropped, joined an end
-    // marker cut by a line break, as assembly joins it and tells of it on the line of the
-    // record's first text: the line breaks from the start of Bytes to that text, in order.
-    std::span<const std::int64_t> JoinedMarkers() const { return scratch_.JoinedMarkers; }
+    // A mend of a record that the scan made as assembly or the step-by-step rule makes it,
+    // told of Times times on the line of the record's first text: LineBreaks after the start of
+    // the bytes scanned.
+    struct TMendMade {
+        std::int64_t LineBreaks;
+        std::string_view Text;
+        std::size_t Times;
+    };
+    // The mends of the records of the last Rewrite or RewriteRecords, in order: an end marker cut
+    // by a line break joined, a marker kept apart where a COMMENT was taken out.
+    std::span<const TMendMade> Mends() const { return scratch_.Mends; }
 
     // What the comment for all QSOs means for every record of the run, worked out once.
     struct TRunComment {
@@ -80,7 +87,7 @@ class FastRewriter {
     // only while records grow.
     struct TScratch {
         std::vector<std::string_view> Comments;
-        std::vector<std::int64_t> JoinedMarkers;
+        std::vector<TMendMade> Mends;
     };
 
   private:

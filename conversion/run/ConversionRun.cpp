@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "adif/AdifTag.h"
 #include "adif/Mends.h"
+#include "adif/TagSearch.h"
 #include "platform/Files.h"
 #include "reading/Header.h"
 #include "reading/LineCount.h"
@@ -125,13 +127,14 @@ TRewriteOptions MakeRewriteOptions(const TConversionSettings& settings) {
 class RecordPass {
   public:
     RecordPass(SourceWindow& window, OutputFile& output, const TRewriteOptions& options,
-               ConversionHost& host, TProgress& progress, bool fastScan)
+               ConversionHost& host, TProgress& progress, const TReading& reading)
         : window_(window),
           output_(output),
           options_(options),
           host_(host),
           progress_(progress),
-          fastScan_(fastScan),
+          fastScan_(reading.FastScan),
+          longestScanned_(static_cast<std::int64_t>(reading.LongestScannedRecord)),
           fast_(options),
           assembler_([this](const RecordAssembler::TRecord& record) { Rewrite(record); },
                      [this](std::int64_t line, std::string_view mend) { Mended(line, mend); }) {}
@@ -159,9 +162,6 @@ class RecordPass {
     static constexpr std::int64_t kInputEnded = -1;
     // What the output holds before it is written: about what a block of the source gives.
     static constexpr std::size_t kOutputBlock = std::size_t{1} << 20;
-    // A record longer than this is no QSO a logger wrote: it goes to assembly, which reads it
-    // once, rather than to a scan that starts again each time the bytes at hand double.
-    static constexpr std::int64_t kLongestScannedRecord = std::int64_t{1} << 20;
 
     // The fast scan of the records from At: where the first record it does not take starts,
     // or kInputEnded.
@@ -169,8 +169,8 @@ class RecordPass {
         for (;;) {
             const TFastRun run = fast_.RewriteRecords(window_.From(at), window_.Ended(),
                                                       output_.LineBuffer(), kOutputBlock);
-            if (!fast_.JoinedMarkers().empty()) {
-                ReportJoinedMarkers();
+            if (!fast_.Mends().empty()) {
+                ReportScanMends();
             }
             at += static_cast<std::int64_t>(run.Size);
             line_ += run.LineBreaks;
@@ -184,10 +184,9 @@ class RecordPass {
             }
             switch (run.Stop) {
                 case TFastRecord::TOutcome::NeedsMore:
-                    if (window_.End() - at >= kLongestScannedRecord) {
+                    if (!ReadToRecordEnd(at)) {
                         return at;
                     }
-                    ReadMoreFor(at);
                     break;
                 case TFastRecord::TOutcome::NotTaken:
                     return at;
@@ -199,20 +198,45 @@ class RecordPass {
         }
     }
 
-    // Reports the markers cut by a line break that the last run of the fast scan joined. Out of
-    // line, as few logs have any: the run's loop stays as short as it can be.
-    [[gnu::noinline]] void ReportJoinedMarkers() {
-        for (const std::int64_t joined : fast_.JoinedMarkers()) {
-            Mended(line_ + joined, kMarkerJoinedMend);
+    // Reports the mends that the last run of the fast scan made. Out of line, as few logs have
+    // any: the run's loop stays as short as it can be. Mends that follow alike share one copy of
+    // their words: a broken log may need the same mend in every QSO.
+    [[gnu::noinline]] void ReportScanMends() {
+        std::string text;
+        for (const FastRewriter::TMendMade& mend : fast_.Mends()) {
+            if (text != mend.Text) {
+                text = mend.Text;
+            }
+            for (std::size_t time = 0; time != mend.Times; ++time) {
+                host_.ReportMend(line_ + mend.LineBreaks, text);
+            }
         }
     }
 
-    // Reads until the bytes at hand from At are twice as many as before, so that a record
-    // longer than a block is scanned again only a few times.
-    void ReadMoreFor(std::int64_t at) {
-        const std::int64_t held = window_.End() - at;
-        while (window_.ReadMore(at) && !window_.Ended() &&
-               window_.End() - at < std::max<std::int64_t>(2 * held, 1)) {
+    // Reads on until the bytes read hold an end marker with a byte after it, or the input
+    // ends: the record at At, which ran on past the bytes at hand, is then scanned again only
+    // once, however long it is. False where the bytes held from At reach the longest record
+    // scanned first, or the input ends with no marker in the bytes read: that record goes to
+    // assembly, which alone takes a record without one.
+    bool ReadToRecordEnd(std::int64_t at) {
+        // A marker may end in the last bytes already looked at, with no byte after it yet.
+        constexpr auto kMarkerReach = static_cast<std::int64_t>(kEndOfRecord.size());
+        std::int64_t searched = std::max(at, window_.End() - kMarkerReach);
+        for (;;) {
+            if (window_.End() - at >= longestScanned_) {
+                return false;
+            }
+            window_.ReadMore(at);
+            const std::string_view fresh = window_.From(searched);
+            const std::size_t marker = endMarker_.FindFrom(fresh, 0);
+            const bool found = marker != std::string_view::npos;
+            if (window_.Ended()) {
+                return found;
+            }
+            if (found && marker + kEndOfRecord.size() < fresh.size()) {
+                return true;
+            }
+            searched = std::max(searched, window_.End() - kMarkerReach);
         }
     }
 
@@ -268,6 +292,8 @@ class RecordPass {
     ConversionHost& host_;
     TProgress& progress_;
     const bool fastScan_;
+    const std::int64_t longestScanned_;
+    const TagPattern endMarker_{kEndOfRecord};
     FastRewriter fast_;
     RecordAssembler assembler_;
     TMends mends_;
@@ -284,7 +310,7 @@ std::int64_t ConvertSource(const TConversionSettings& settings, const std::strin
     SourceWindow window(source, reading.BlockSize);
     const THeaderEnd header = CopyHeader(window, output);
     const TRewriteOptions options = MakeRewriteOptions(settings);
-    RecordPass records(window, output, options, host, progress, reading.FastScan);
+    RecordPass records(window, output, options, host, progress, reading);
     const std::int64_t recordsWritten = records.Run(header.RecordsStart, header.RecordsLine);
     source.Close();
     output.Close();

@@ -11,7 +11,12 @@ namespace corvane {
 // How a run reads its source. Every run reads the same way; tests and fuzz targets change it
 // to show that the result does not depend on it.
 struct TReading {
-    std::size_t BlockSize = std::size_t{1} << 20;  // bytes read at a time
+    // Bytes read at a time. A record that runs on past the bytes at hand is scanned again once
+    // it is held whole: at most a block of it is scanned in vain.
+    std::size_t BlockSize = std::size_t{1} << 16;
+    // A record is held whole for the fast scan up to this size. A longer one is no QSO that a
+    // logger wrote: it goes to assembly, which holds it once, and the bytes held for it are let go.
+    std::size_t LongestScannedRecord = std::size_t{1} << 26;
     bool FastScan = true;  // false: every record by assembly and the step-by-step rule
 };
 

@@ -16,7 +16,16 @@ constexpr std::size_t kLeastCapacity = 256;
 }  // namespace
 
 void TextBuffer::Grow(std::size_t count) {
-    const std::size_t capacity = std::max({2 * capacity_, size_ + count, kLeastCapacity});
+    Reallocate(std::max({2 * capacity_, size_ + count, kLeastCapacity}));
+}
+
+void TextBuffer::ShrinkTo(std::size_t capacity) {
+    if (capacity < capacity_) {
+        Reallocate(capacity);
+    }
+}
+
+void TextBuffer::Reallocate(std::size_t capacity) {
     // A large buffer is moved by mapping its pages anew where the platform can, rather than
     // copied into fresh memory: a huge record's text is not written out once more.
     auto* const data = static_cast<char*>(std::realloc(data_.get(), capacity));

@@ -83,6 +83,8 @@ class TextBuffer {
 
     // Makes room for Count more characters at once.
     void Reserve(std::size_t count) { Room(count); }
+    // Gives back the room past Capacity characters, which must hold the text.
+    void ShrinkTo(std::size_t capacity);
     // Adds Count characters at the end, for the caller to write, and gives the first of them.
     [[gnu::always_inline]] char* Extend(std::size_t count) {
         char* const added = Room(count);
@@ -109,6 +111,7 @@ class TextBuffer {
     }
     // Out of line, so that the appends stay small enough to inline.
     void Grow(std::size_t count);
+    void Reallocate(std::size_t capacity);
 
     friend class TextCursor;
 

@@ -507,6 +507,7 @@ const std::string kEveryKindOfRecord =
     "<CALL:4>I2AB <EO\r\nR>\r\n"                                     // a marker over two lines
     "  <CALL:4>HB9A <E\n\nOR>\r\n"                                   // and over three
     "<CALL:4>W1AW <E<NAME:1>xOR> <EOR>\r\n"                          // taking out NAME joins one
+    "<CALL:4>K1AB <E<COMMENT:1>xOR><E<COMMENT:1>yOR> <EOR>\r\n"      // and COMMENT, on the scan
     "<CALL:4>JA1A <NOTES:9>two\r\nlines<QSO_DATE:8>20070301<EOR>\n"  // a break in a value
     "<CALL:4>PY2A\r\n<eo\nr>\n"                                      // a marker cut after it
     "<CALL:4>EA3A <EOR\r\n>  <NOTES:70>" +
@@ -526,8 +527,9 @@ const TConversionSettings kEverySetting[] = {
      .EndDate = {2007, 1, 31}},
 };
 
-// Converts Source with every setting in blocks of 1 to 64 bytes and of a megabyte, with the
-// one scan and step by step, and expects what the step-by-step way gives in blocks of a megabyte.
+// Converts Source with every setting in blocks of 1 to 64 bytes and of a megabyte, step by step
+// and with the one scan, which holds records whole up to its own limit or up to 40 bytes, and
+// expects what the step-by-step way gives in blocks of a megabyte.
 void ExpectAlikeWhereverTheBlocksEnd(const std::string& source, const std::string& output) {
     for (TConversionSettings settings : kEverySetting) {
         settings.SourcePath = source;
@@ -538,13 +540,22 @@ void ExpectAlikeWhereverTheBlocksEnd(const std::string& source, const std::strin
         std::vector<std::size_t> blockSizes(64);
         std::iota(blockSizes.begin(), blockSizes.end(), 1);
         blockSizes.push_back(std::size_t{1} << 20);
+        struct TWay {
+            bool fastScan;
+            std::size_t longestScanned;
+        };
+        const TWay ways[] = {{true, TReading{}.LongestScannedRecord}, {true, 40}, {false, 0}};
         for (const std::size_t blockSize : blockSizes) {
-            for (const bool fastScan : {true, false}) {
+            for (const auto [fastScan, longestScanned] : ways) {
                 RecordingHost host;
-                RunConversion(settings, host, {.BlockSize = blockSize, .FastScan = fastScan});
-                const std::string what = settings.CommentForAll + " in blocks of " +
-                                         std::to_string(blockSize) +
-                                         (fastScan ? ", one scan" : ", step by step");
+                RunConversion(settings, host,
+                              {.BlockSize = blockSize,
+                               .LongestScannedRecord = longestScanned,
+                               .FastScan = fastScan});
+                const std::string what =
+                    settings.CommentForAll + " in blocks of " + std::to_string(blockSize) +
+                    (fastScan ? ", one scan up to " + std::to_string(longestScanned)
+                              : ", step by step");
                 EXPECT_EQ(ReadBytes(output), expectedOutput) << what;
                 EXPECT_EQ(host.Events, expected.Events) << what;
                 EXPECT_EQ(host.Mends, expected.Mends) << what;
@@ -593,11 +604,18 @@ TEST_F(ConversionRunTest, ConvertsARecordOfManyBlocksAlike) {
     RecordingHost expected;
     RunConversion({.SourcePath = Source()}, expected, {.FastScan = false});
     const std::string expectedOutput = ReadBytes(Output());
-    for (const std::size_t blockSize : {std::size_t{1} << 16, std::size_t{1} << 20}) {
+    // Held whole for the scan, or past the longest record scanned and so assembled.
+    const TReading readings[] = {
+        {.BlockSize = std::size_t{1} << 16},
+        {.BlockSize = std::size_t{1} << 20},
+        {.BlockSize = std::size_t{1} << 16, .LongestScannedRecord = std::size_t{1} << 20}};
+    for (const TReading& reading : readings) {
         RecordingHost host;
-        RunConversion({.SourcePath = Source()}, host, {.BlockSize = blockSize});
-        EXPECT_EQ(ReadBytes(Output()), expectedOutput) << blockSize;
-        EXPECT_EQ(host.Events, expected.Events) << blockSize;
+        RunConversion({.SourcePath = Source()}, host, reading);
+        const std::string what = std::to_string(reading.BlockSize) + " up to " +
+                                 std::to_string(reading.LongestScannedRecord);
+        EXPECT_EQ(ReadBytes(Output()), expectedOutput) << what;
+        EXPECT_EQ(host.Events, expected.Events) << what;
     }
 }
 

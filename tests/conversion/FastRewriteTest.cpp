@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -96,6 +97,10 @@ TEST(FastRewriter, TakesWellFormedRecordsAsAssemblyAndTheStepByStepRuleWould) {
         "<COMMENT:99>short",
         "<QTH:2>a>",
         ">",
+        "<E",
+        "OR>",
+        "<eO",
+        "r> ",
         "<NAME:9>Bob",
         "<MODE:4>RTT",
         "<A:3000000000>x",
@@ -203,7 +208,15 @@ TEST(FastRewriter, LeavesEveryOtherRecordToTheStepByStepRule) {
         {"a \"<\" in a value that may start a tag", "<A:8>x<NAME:1<EOR>"},
         {"the marker in a value", "<A:7>x<eor>y <EOR>"},
         {"a \"<\" with a line break after it", "<A:1>x <B\r\n<EOR>"},
-        {"text with a \">\" after a field taken out", "<E<COMMENT:1>xOR><EOR>"},
+        {"a marker that taking out NAME would join", "<E<NAME:1>xOR><EOR>"},
+        {"a marker that a dropped line break would join", "<A:3>x<E\r\nOR> <EOR>"},
+        {"the same after a value taken out", "<NAME:9>Bob \r\n<EO\nR>\r<A:1>x<EOR>"},
+        {"a marker that taking out a COMMENT would join, another join near",
+         "<A:1>z<NAME:1>y<E<COMMENT:1>xOR><EOR>"},
+        {"a marker that taking out two COMMENTs side by side would join",
+         "<E<COMMENT:1>x<COMMENT:1>yOR><EOR>"},
+        {"a marker that taking out a COMMENT and a line break would join",
+         "<E<COMMENT:1>x\r\nOR><EOR>"},
         {"text with a \":\" that a field taken out joins to a tag's name",
          "<A:4><COM<NAME:1>xMENT:2 hi <B:1>y<EOR>"},
         {"text with a \":\" that a line break dropped joins to \"BAND\"",
@@ -277,6 +290,36 @@ TEST(FastRewriter, TakesTextThatNoStepReadsAsATag) {
     }
 }
 
+// Where taking out a COMMENT would join the text around it into an end marker, the merge keeps
+// them apart with a blank and tells of it; so does the scan where no other join lies near.
+TEST(FastRewriter, KeepsApartAMarkerThatTakingOutACommentWouldJoin) {
+    struct Case {
+        std::string source;
+        std::size_t blanks;
+    };
+    const Case cases[] = {
+        {"<E<COMMENT:1>xOR><EOR>", 1},
+        {"<CALL:4>DL1A <E<COMMENT:1>xOR><E<COMMENT:1>yOR> <EOR>\r\n", 2},
+        {"<e<comment:1>xoR> <eor>", 1},
+        {"<NAME:1>y<E<COMMENT:1>xOR><EOR>", 1},
+        {"\r\n<A:1>x<EO<COMMENT:1>xR> <E\r\nOR>", 1},
+        {"<A:1>z <E<COMMENT:1>xO> <EOR>", 0},
+    };
+    for (const auto& [source, blanks] : cases) {
+        for (const TRewriteOptions& options : {Options(""), Options("dx"), Options("", true)}) {
+            const TFirstRecord scanned = Scan(source, true, options);
+            EXPECT_NE(scanned.Outcome, TOutcome::NotTaken) << source;
+            EXPECT_EQ(scanned, first_record::Assembled(source, options)) << source;
+            const bool kept = scanned.Outcome == TOutcome::Kept;
+            EXPECT_EQ(std::ranges::count(scanned.Mends,
+                                         first_record::MendLine(source.starts_with("\r\n") ? 2 : 1,
+                                                                MarkerKeptApartMend("COMMENT"))),
+                      kept ? blanks : 0)
+                << source;
+        }
+    }
+}
+
 // Where a line ends in the start of an end marker and the lines after it hold its next parts or
 // nothing, the last starting with its rest, assembly joins them and tells of it on the record's
 // first line.
@@ -326,6 +369,7 @@ TEST(FastRewriter, AsksForMoreBytesWhereverABlockEndsInTheRecord) {
         "<A:1>x<E\rOR>\r\n<A:1>x",
         "<A:1>x<eor\n>\t<A:1>x",
         "<A:1>x<E\r\n\r\nO\nR>\r\n<A:1>x",
+        "<CALL:4>DL1A <E<COMMENT:1>xOR> <EOR>\r\n<A:1>x",
     };
     for (const std::string& source : sources) {
         for (const TRewriteOptions& options : {Options("dx"), Options("", true)}) {
