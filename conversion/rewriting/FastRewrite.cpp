@@ -377,18 +377,14 @@ class TRecordScan {
         // Four bytes from the seam are readable, padding following the bytes scanned.
         std::array<char, sizeof(std::uint64_t)> joined{};
         std::memcpy(joined.data() + kept, copyFrom_, kReach);
-        const char* const keptText = out_.View().data() + (out_.Size() - kept);
-        for (std::size_t i = 0; i != kept; ++i) {
-            joined[i] = keptText[i];
-        }
+        text_buffer_detail::CopyText(joined.data(), out_.View().substr(out_.Size() - kept));
         if (!IsMarkerAt(joined.data())) {
             return true;
         }
         // The characters before the seam must be the record's own: four of them, or all the
         // record's text kept so far (a COMMENT right after another one, whose seam it shares, is
         // left to the step-by-step rule).
-        const auto ownBefore = static_cast<std::size_t>(commentTag_ - commentOwnText_);
-        if (ownBefore < kReach && ownBefore != keptInRecord) {
+        if (commentOwnBefore_ < kReach && commentOwnBefore_ != keptInRecord) {
             return false;
         }
         out_ += ' ';
@@ -695,8 +691,7 @@ class TRecordScan {
     }
     // Notes too the record's own text kept in front of the COMMENT, for the seam's blank.
     void TakeOutComment(const TTag& tag) {
-        commentOwnText_ = copyFrom_;
-        commentTag_ = tag.Begin;
+        commentOwnBefore_ = static_cast<std::size_t>(tag.Begin - copyFrom_);
         TakeOut(tag);
         commentRest_ = tag.ValueEnd;
     }
@@ -905,11 +900,10 @@ class TRecordScan {
         const char* End = nullptr;
         std::array<char, 8> Text{};  // joined, and zero bytes after it
     } cutMarker_;
-    // The last COMMENT taken out: where the record's own text in front of it starts, its tag, and
+    // The last COMMENT taken out: the record's own characters kept right in front of it, and
     // where the copy goes on after it, which for a COMMENT of a record before lies before the
     // record scanned; and the blanks put at such seams, counted until the record's scan ends.
-    const char* commentOwnText_ = nullptr;
-    const char* commentTag_ = nullptr;
+    std::size_t commentOwnBefore_ = 0;
     const char* commentRest_ = nullptr;
     std::size_t commentsParted_ = 0;
     bool bandText_ = false;
