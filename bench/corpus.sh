@@ -5,8 +5,10 @@
 #        bench/corpus.sh compare RESULT_A RESULT_B
 # The inputs are made once in build/corpus/inputs: the example, generated logs (plain, with a
 # comment, with a date filter, on one line, LF only, CR only), the broken sources of the
-# benchmarks, damaged logs from broken-logs, the fuzz seeds and what fuzz runs found, and every
-# .adi in CORVANE_EXTRA_LOGS (a folder of real logs kept outside the project).
+# benchmarks, damaged logs from broken-logs, the logs of reading-cases (tags inside values,
+# trailers, typed tags, lengths that count UTF-8 characters, headers), the fuzz seeds and what
+# fuzz runs found, and every .adi in CORVANE_EXTRA_LOGS (a folder of real logs kept outside the
+# project).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -42,6 +44,7 @@ make_inputs() {
     with '\x00\x07contest' "$work/hostile.adi" "$inputs/hostile-$kind"
   done
   "$bin/broken-logs" 3000 "$inputs"
+  "$bin/reading-cases" "$inputs"
   local seed
   for seed in "$root"/fuzz/corpus/* "$root"/build/fuzz/corpus-*/*; do
     [ -f "$seed" ] && cp "$seed" "$inputs/fuzz-$(basename "$(dirname "$seed")")-$(basename "$seed")"

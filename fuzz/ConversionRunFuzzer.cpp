@@ -71,9 +71,13 @@ struct THeader {
 
 // The header: every line up to the first holding "<EOH>", each ended with CR LF in the output,
 // that line only up to the marker where a "<" follows it on the line; empty when no line holds
-// it. Written apart from the converter's reader.
+// it, or when an "<EOR>" comes before it. Written apart from the converter's reader.
 THeader ExpectedHeader(std::string_view source) {
     source = source.substr(0, source.find('\x1a'));
+    const std::string capitals = Capitals(source);
+    if (capitals.find("<EOR>") < capitals.find("<EOH>")) {
+        return {{}, 0};
+    }
     std::string header;
     std::size_t start = 0;
     while (start < source.size()) {

@@ -42,15 +42,10 @@ inline std::ostream& operator<<(std::ostream& out, const TFirstRecord& record) {
     return out;
 }
 
-// What the fast scan of Rewriter gave for a record, with the text it wrote.
-inline TFirstRecord FromScan(const FastRewriter& rewriter, const TFastRecord& record,
-                             std::string_view written) {
-    TFirstRecord scanned{record.Outcome, record.Size, record.LineBreaks, std::string(written)};
-    for (const FastRewriter::TMendMade& mend : rewriter.Mends()) {
-        scanned.Mends.insert(scanned.Mends.end(), mend.Times,
-                             MendLine(1 + mend.LineBreaks, mend.Text));
-    }
-    return scanned;
+// What the fast scan gave for a record, with the text it wrote. The scan mends nothing: a
+// record that needs a mend is the step-by-step rule's.
+inline TFirstRecord FromScan(const TFastRecord& record, std::string_view written) {
+    return {record.Outcome, record.Size, record.LineBreaks, std::string(written)};
 }
 
 // By the fast scan, with the bytes held as the window holds them: a "<" and padding after them.
@@ -63,7 +58,7 @@ inline TFirstRecord Scanned(std::string_view bytes, bool inputEnded,
     FastRewriter rewriter(options);
     const TFastRecord record =
         rewriter.Rewrite(std::string_view(held.data(), bytes.size()), inputEnded, out);
-    return FromScan(rewriter, record, out.View());
+    return FromScan(record, out.View());
 }
 
 // By record assembly and the step-by-step rule; fails as RewriteRecord does.

@@ -4,7 +4,6 @@
 // assembled from the bytes keeps a value that a reader going by the lengths would read into its
 // end marker.
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <string>
 
@@ -37,8 +36,8 @@ void RewriteStepByStep(std::string record, const corvane::TRewriteOptions& optio
 }
 
 // Whether a reader going from field to field by the lengths, as an importer does, reads past
-// the record's end marker: its first, in any case. A length beyond an int is no length it can
-// go by; it reads on right after that tag.
+// the record's end marker: its first, in any case. A length that is no number, or beyond an int,
+// is no length it can go by; it reads on right after that tag.
 bool ReadsPastTheMarker(std::string_view record) {
     std::size_t marker = 0;
     while (marker < record.size() && !corvane::IsEndOfRecordAt(record, marker)) {
@@ -50,14 +49,10 @@ bool ReadsPastTheMarker(std::string_view record) {
             continue;
         }
         const std::size_t valueBegin = open + tag->Size;
-        if (tag->ValueLength > INT_MAX) {
-            open = valueBegin - 1;
-            continue;
-        }
-        if (tag->ValueLength > static_cast<std::int64_t>(marker - valueBegin)) {
+        if (tag->ValueSize() > marker - valueBegin) {
             return marker != record.size();
         }
-        open = valueBegin + static_cast<std::size_t>(tag->ValueLength) - 1;
+        open = valueBegin + tag->ValueSize() - 1;
     }
     return false;
 }

@@ -1,10 +1,10 @@
-// The ADIF tag "<NAME:LENGTH>" or "<NAME:LENGTH:TYPE>" and the end marker "<EOR>", as record
-// assembly and the one-pass rewriting recognise them.
+// The ADIF tag and the end marker "<EOR>": the one grammar that every reader of a record follows.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -19,14 +19,19 @@
 
 namespace corvane {
 
+// A tag is "<", a name, ":", a length, optionally ":" and a data type, then ">". The name and
+// the length hold no ":", "<" or ">"; the name is not empty. The data type is any text without
+// "<" or ">", also empty: "<MODE:3:>", "<QSO_DATE:8:D>" and "<X:1:S:4>" are tags.
 struct TAdifTag {
     std::string_view Name;
-    std::size_t Size;          // characters from "<" to ">", both included
-    std::int64_t ValueLength;  // lengths beyond any record's size are cut to kLongestValue
-};
+    std::string_view LengthText;  // as written, "" included
+    std::size_t Size;             // characters from "<" to ">", both included
+    // The value's length: none where the length text is not plain digits or writes more than
+    // 2147483647. Such a field has no value: the next field is looked for right after its ">".
+    std::optional<std::int32_t> Length;
 
-// Lengths longer than any record can hold all mean "the rest of the input".
-inline constexpr std::int64_t kLongestValue = std::int64_t{1} << 53;
+    std::size_t ValueSize() const { return static_cast<std::size_t>(Length.value_or(0)); }
+};
 
 namespace adif_tag_detail {
 
@@ -39,15 +44,7 @@ constexpr std::array<bool, 256> MakeNameCharacters() {
 
 inline constexpr auto kNameCharacters = MakeNameCharacters();
 
-inline bool IsNameCharacter(char c) {
-    return kNameCharacters[static_cast<unsigned char>(c)];
-}
-
-inline bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// Past the name characters from P on: the first ":", "<" or ">", or End.
+// Past the characters of a name or a length from P on: the first ":", "<" or ">", or End.
 inline const char* SkipName(const char* p, const char* end) {
 #if defined(__SSE2__)
     // Names are short: sixteen places at once nearly always reach the ":".
@@ -63,30 +60,41 @@ inline const char* SkipName(const char* p, const char* end) {
         p += 16;
     }
 #endif
-    while (p != end && IsNameCharacter(*p)) {
+    while (p != end && kNameCharacters[static_cast<unsigned char>(*p)]) {
         ++p;
     }
     return p;
 }
 
-// The number the digits from P on write, P moved past them; lengths beyond any record's size
-// are cut to kLongestValue.
-inline std::int64_t ReadLength(const char*& p, const char* end) {
-    std::int64_t length = 0;
-    // Fifteen digits stay below kLongestValue; only longer lengths need the cut.
-    for (const char* const uncut = p + std::min<std::ptrdiff_t>(end - p, 15);
-         p != uncut && IsDigit(*p); ++p) {
-        length = length * 10 + (*p - '0');
+// Past the data type from P on: the first "<" or ">", or End.
+inline const char* SkipType(const char* p, const char* end) {
+    while (p != end && *p != '<' && *p != '>') {
+        ++p;
     }
-    while (p != end && IsDigit(*p)) {
-        length = std::min(length * 10 + (*p++ - '0'), kLongestValue);
-    }
-    return length;
+    return p;
 }
 
 // The value of a digit character; above 9 for any other character.
 inline unsigned DigitValue(char c) {
     return static_cast<unsigned>(c - '0');
+}
+
+// The number that Text writes in plain digits, if it is one of at most 2147483647.
+inline std::optional<std::int32_t> LengthOf(std::string_view text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    std::int64_t length = 0;
+    for (const char c : text) {
+        if (DigitValue(c) > 9) {
+            return std::nullopt;
+        }
+        length = length * 10 + DigitValue(c);
+        if (length > INT_MAX) {
+            return std::nullopt;
+        }
+    }
+    return static_cast<std::int32_t>(length);
 }
 
 }  // namespace adif_tag_detail
@@ -113,62 +121,81 @@ inline std::optional<TShortLength> ShortLengthAt(const char* p) {
     return std::nullopt;
 }
 
-// The tag standing whole in Text at At (a "<"): a name of characters other than ":", "<" and
-// ">", a ":", digits, optionally ":" and a type of such characters, then ">". Defined here to
-// be inlined into the scanners: it runs for every "<" of every record.
+// The tag standing whole in Text at At (a "<"). Inline: it runs for every "<" that a record
+// read step by step holds.
 [[gnu::always_inline]] inline std::optional<TAdifTag> AdifTagAt(std::string_view text,
                                                                 std::size_t at) {
     using namespace adif_tag_detail;
     const char* const begin = text.data();
     const char* const end = begin + text.size();
-    const char* p = begin + at + 1;
-    const auto skipName = [&] {
-        const char* const start = p;
-        p = SkipName(p, end);
-        return p != start;
-    };
-    const char* const nameBegin = p;
-    if (!skipName() || p == end || *p != ':') {
+    const char* const name = begin + at + 1;
+    const char* const colon = SkipName(name, end);
+    if (colon == name || colon == end || *colon != ':') {
         return std::nullopt;
     }
-    const std::string_view name(nameBegin, static_cast<std::size_t>(p - nameBegin));
-    const char* const digits = ++p;
+    const char* const digits = colon + 1;
+    const auto tagOf = [&](const char* lengthEnd, const char* gt,
+                           std::optional<std::int32_t> length) {
+        return TAdifTag{std::string_view(name, static_cast<std::size_t>(colon - name)),
+                        std::string_view(digits, static_cast<std::size_t>(lengthEnd - digits)),
+                        static_cast<std::size_t>(gt + 1 - (begin + at)), length};
+    };
     // Most tags end in one or two digits and ">": those are read at once.
-    if (end - p >= 3) {
-        if (const auto shortLength = ShortLengthAt(p)) {
-            return TAdifTag{name, static_cast<std::size_t>(p + shortLength->Size - (begin + at)),
-                            shortLength->Length};
+    if (end - digits >= 3) {
+        if (const auto shortLength = ShortLengthAt(digits)) {
+            const char* const gt = digits + shortLength->Size - 1;
+            return tagOf(gt, gt, static_cast<std::int32_t>(shortLength->Length));
         }
     }
-    const std::int64_t length = ReadLength(p, end);
-    if (p == digits || p == end) {
+    const char* const lengthEnd = SkipName(digits, end);
+    if (lengthEnd == end || *lengthEnd == '<') {
         return std::nullopt;
     }
-    if (*p == ':' && (++p, !skipName() || p == end)) {
+    const char* const gt = *lengthEnd == ':' ? SkipType(lengthEnd + 1, end) : lengthEnd;
+    if (gt == end || *gt != '>') {
         return std::nullopt;
     }
-    if (*p != '>') {
-        return std::nullopt;
+    return tagOf(lengthEnd, gt,
+                 LengthOf(std::string_view(digits, static_cast<std::size_t>(lengthEnd - digits))));
+}
+
+// Whether Text holds the start of a field tag: a "<", a name, a ":". What follows a log's last
+// QSO is one more QSO only where it does.
+inline bool HoldsFieldTagStart(std::string_view text) {
+    for (std::size_t open = text.find('<'); open != std::string_view::npos;
+         open = text.find('<', open + 1)) {
+        const char* const name = text.data() + open + 1;
+        const char* const end = text.data() + text.size();
+        const char* const colon = adif_tag_detail::SkipName(name, end);
+        if (colon != name && colon != end && *colon == ':') {
+            return true;
+        }
     }
-    return TAdifTag{name, static_cast<std::size_t>(p + 1 - (begin + at)), length};
+    return false;
 }
 
 inline constexpr std::string_view kEndOfRecord = "<EOR>";
 
-// Whether the end marker "<EOR>", in any case, stands in Text at At.
-inline bool IsEndOfRecordAt(std::string_view text, std::size_t at) {
-    if (at > text.size() || text.size() - at < kEndOfRecord.size()) {
+// Whether the five characters at At are Marker ("<EOR>" or "<EOH>"), letters in any case.
+inline bool IsMarkerAt(std::string_view text, std::size_t at, std::string_view marker) {
+    if (at > text.size() || text.size() - at < marker.size()) {
         return false;
     }
-    // After the "<", "EOR>" as one word with the letters' case bit set: only "E" and "e" give
-    // "e", and so on, so the compare is exact. It runs at every "<" of a record read line by line.
+    // After the "<", the rest as one word with the letters' case bit set: only "E" and "e" give
+    // "e", and so on, so the compare is exact. It runs at every "<" of a record read step by step.
     static_assert(std::endian::native == std::endian::little,
                   "the first character is the low byte");
     constexpr std::uint32_t kLetterCaseBits = 0x00'20'20'20;
-    constexpr std::uint32_t kLowerRest = 0x3E'72'6F'65;  // "eor>"
     std::uint32_t rest = 0;
+    std::uint32_t wanted = 0;
     std::memcpy(&rest, text.data() + at + 1, sizeof rest);
-    return text[at] == '<' && (rest | kLetterCaseBits) == kLowerRest;
+    std::memcpy(&wanted, marker.data() + 1, sizeof wanted);
+    return text[at] == '<' && (rest | kLetterCaseBits) == (wanted | kLetterCaseBits);
+}
+
+// Whether the end marker "<EOR>", in any case, stands in Text at At.
+inline bool IsEndOfRecordAt(std::string_view text, std::size_t at) {
+    return IsMarkerAt(text, at, kEndOfRecord);
 }
 
 // Whether Text is the part of the end marker from its character From on, or the start of that
@@ -206,6 +233,11 @@ inline std::size_t FindEndOfRecordBefore(std::string_view text, std::size_t from
         }
     }
     return std::string_view::npos;
+}
+
+// The first end marker in Text from From on, or npos.
+inline std::size_t FindEndOfRecord(std::string_view text, std::size_t from) {
+    return FindEndOfRecordBefore(text, from, text.size());
 }
 
 }  // namespace corvane

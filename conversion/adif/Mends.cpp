@@ -8,6 +8,13 @@ std::string LengthCutMend(std::string_view field, std::string_view claimed, std:
            " cut to " + std::to_string(written);
 }
 
+std::string CharacterLengthMend(std::string_view field, std::string_view claimed,
+                                std::size_t written) {
+    return "the length of " + std::string(field) +
+           " counted characters, not bytes: " + std::string(claimed) + " written as " +
+           std::to_string(written);
+}
+
 std::string MarkerKeptApartMend(std::string_view field) {
     return "taking out " + std::string(field) +
            " would have joined the text around it into an <EOR>: a blank keeps them apart";

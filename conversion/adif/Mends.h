@@ -19,6 +19,9 @@ using TMends = std::vector<TMend>;
 
 // A field whose length claimed its QSO's end marker for its value.
 std::string LengthCutMend(std::string_view field, std::string_view claimed, std::size_t written);
+// A UTF-8 value whose length counted its characters, not its bytes.
+std::string CharacterLengthMend(std::string_view field, std::string_view claimed,
+                                std::size_t written);
 inline constexpr std::string_view kMarkerJoinedMend = "an <EOR> split over two lines was joined";
 // Taking out Field would have joined the text around it into an end marker.
 std::string MarkerKeptApartMend(std::string_view field);

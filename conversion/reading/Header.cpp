@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "adif/TagSearch.h"
+#include "adif/AdifTag.h"
 #include "text/FindAnyOf.h"
 
 namespace corvane {
@@ -16,16 +16,31 @@ namespace {
 constexpr std::string_view kHeaderEnd = "<EOH>";
 constexpr std::string_view kLineEnd = "\r\n";
 
-// The offset of the first "<EOH>", any case, searched from the window's start.
+// The offset of the first "<EOH>" (any case) where it comes before the first "<EOR>": a
+// header holds no QSO. The bytes from the source's start stay held, so that the source is read
+// once.
 std::optional<std::int64_t> FindHeaderEnd(SourceWindow& window) {
-    for (std::int64_t at = 0;;) {
-        const std::size_t found = FindTagFrom(window.From(at), kHeaderEnd, 0);
-        if (found != std::string_view::npos) {
-            return at + static_cast<std::int64_t>(found);
+    // Every "<" before Searched starts neither marker.
+    for (std::size_t searched = 0;; window.ReadMore(0)) {
+        const std::string_view bytes = window.From(0);
+        for (std::size_t open = bytes.find('<', searched);; open = bytes.find('<', open + 1)) {
+            if (open == std::string_view::npos) {
+                searched = bytes.size();
+                break;
+            }
+            // A marker may begin in the last bytes at hand.
+            if (bytes.size() - open < kHeaderEnd.size() && !window.Ended()) {
+                searched = open;
+                break;
+            }
+            if (IsMarkerAt(bytes, open, kHeaderEnd)) {
+                return static_cast<std::int64_t>(open);
+            }
+            if (IsEndOfRecordAt(bytes, open)) {
+                return std::nullopt;
+            }
         }
-        // A marker may begin in the last bytes at hand.
-        at = std::max(at, window.End() - static_cast<std::int64_t>(kHeaderEnd.size() - 1));
-        if (!window.ReadMore(at)) {
+        if (window.Ended()) {
             return std::nullopt;
         }
     }
@@ -76,9 +91,6 @@ std::int64_t PastLineBreak(SourceWindow& window, std::int64_t at) {
 
 THeaderEnd CopyHeader(SourceWindow& window, OutputFile& output) {
     const std::optional<std::int64_t> marker = FindHeaderEnd(window);
-    if (window.Begin() != 0) {
-        window.Rewind();
-    }
     if (!marker) {
         return {0, 1};
     }

@@ -1,4 +1,5 @@
-// The log's header: every line up to and including the first that holds "<EOH>", in any case.
+// The log's header: every line up to and including the first that holds "<EOH>", in any case,
+// where no "<EOR>" comes before that marker.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,8 @@ struct THeaderEnd {
 
 // Copies the header to Output, each line ended with CR LF, from a window that has read nothing
 // yet. Where the header's last line holds a field after its first "<EOH>", the line ends with
-// that marker and the records start right after it. No line holding the marker: no header.
+// that marker and the records start right after it. A log whose first "<EOR>" comes before any
+// "<EOH>", or that has neither, has no header.
 THeaderEnd CopyHeader(SourceWindow& window, OutputFile& output);
 
 }  // namespace corvane

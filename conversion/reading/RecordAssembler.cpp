@@ -6,7 +6,7 @@
 
 #include "adif/AdifTag.h"
 #include "adif/Mends.h"
-#include "reading/ValueCut.h"
+#include "reading/LengthRepair.h"
 #include "text/NearbyByte.h"
 
 namespace corvane {
@@ -56,16 +56,12 @@ std::size_t RecordAssembler::AddLine(std::string_view line, LineBreak lineBreak,
             if (start.size() < missing) {
                 record_.append(line);
                 markerBegun_ = begun + line.size();
-                lineGoesOn_ = false;
                 return kRecordGoesOn;
             }
             onMend_(recordLine_, kMarkerJoinedMend);
-            return EndRecord(line, record_.size() - begun, missing);
+            return EndRecord(line, missing);
         }
     }
-    // The walk below is the one that the value cut's search makes, when it sees all of the
-    // record.
-    const bool wholeRecordOnLine = record_.empty() || lineGoesOn_;
     std::size_t i = 0;
     std::size_t open = FindNearby(line, i, '<');  // the first "<" at or after i
     // Passes over a value to ValueEnd, with Open the first "<" at or after its start; gives the
@@ -97,64 +93,76 @@ std::size_t RecordAssembler::AddLine(std::string_view line, LineBreak lineBreak,
             i += tag->Size;
             open = FindNearby(line, i, '<');
             // A value that ends on this line is passed over at once.
-            if (tag->ValueLength <= static_cast<std::int64_t>(line.size() - i)) {
-                marker = passValue(i + static_cast<std::size_t>(tag->ValueLength));
+            if (tag->ValueSize() <= line.size() - i) {
+                marker = passValue(i + tag->ValueSize());
             } else {
-                valueOwed_ = tag->ValueLength;
+                valueOwed_ = static_cast<std::int64_t>(tag->ValueSize());
             }
             continue;
         }
         if (IsEndOfRecordAt(line, i)) {
-            return EndRecord(line, record_.size() + i, i + kEndOfRecord.size(),
-                             wholeRecordOnLine ? TValueCutCheck::NoneCut : TValueCutCheck::Search);
+            return EndRecord(line, i + kEndOfRecord.size());
         }
         open = FindNearby(line, ++i, '<');
     }
     if (marker != kNone) {
-        return EndRecord(line, record_.size() + marker, marker + kEndOfRecord.size());
+        return EndRecord(line, marker + kEndOfRecord.size());
     }
     record_.append(line);
+    const std::string_view breakText = LineBreakText(lineBreak);
     if (valueOwed_ > 0) {
-        const std::string_view breakText = LineBreakText(lineBreak);
         const auto kept = static_cast<std::size_t>(
             std::min<std::int64_t>(valueOwed_, static_cast<std::int64_t>(breakText.size())));
         record_.append(breakText.substr(0, kept));
         valueOwed_ -= static_cast<std::int64_t>(kept);
+        if (kept < breakText.size()) {
+            NoteJoin();
+        }
     } else {
         markerBegun_ = MarkerBegunAtEnd(record_);
+        if (!breakText.empty()) {
+            NoteJoin();
+        }
     }
-    lineGoesOn_ = wholeRecordOnLine && lineBreak == LineBreak::None;
     return kRecordGoesOn;
 }
 
 void RecordAssembler::Finish() {
-    // What follows the last marker is no QSO unless it holds a field: blank lines, the NUL
-    // bytes of a padded file or a closing remark are dropped.
-    if (record_.find('<') != std::string::npos) {
-        onRecord_({record_, recordLine_});
+    // What follows the last marker is no QSO unless it holds a field tag: blank lines, the NUL
+    // bytes of a padded file or a closing remark such as "<EOF>" are dropped.
+    if (HoldsFieldTagStart(record_)) {
+        RepairAndHandOver();
     } else if (HoldsText(record_)) {
         onMend_(recordLine_, kTextLeftOutMend);
     }
     StartRecord();
 }
 
-std::size_t RecordAssembler::EndRecord(std::string_view line, std::size_t markerOffset,
-                                       std::size_t markerEnd, TValueCutCheck check) {
+std::size_t RecordAssembler::EndRecord(std::string_view line, std::size_t markerEnd) {
     const std::size_t recordEnd = IsBlankFrom(line, markerEnd) ? line.size() : markerEnd;
     // The rewriting puts a few fields in, mostly no longer than those it takes out: with room
     // for them, a record of many megabytes is not moved into twice its room while it is held.
     record_.reserve(record_.size() + recordEnd + kRoomForAddedFields);
     record_.append(line.data(), recordEnd);
-    // A marker may cut the value of a field, also of one whose tag lines cut in two: the value
-    // is mended before any rewriting reads it.
-    if (check == TValueCutCheck::Search) {
-        if (const auto cut = CutValueAtMarker(record_, markerOffset)) {
-            onMend_(recordLine_, LengthCutMend(cut->Field, cut->Claimed, cut->Written));
-        }
+    RepairAndHandOver();
+    return recordEnd;
+}
+
+void RecordAssembler::NoteJoin() {
+    if (joins_.size() <= record_.size()) {
+        joins_.resize(record_.size() + 1);
+    }
+    joins_[record_.size()] = true;
+}
+
+void RecordAssembler::RepairAndHandOver() {
+    // A marker may cut the value of a field, also of one whose tag lines cut in two; a length may
+    // count characters: the value is mended before any rewriting reads it.
+    for (const std::string& mend : RepairLengths(record_, joins_)) {
+        onMend_(recordLine_, mend);
     }
     onRecord_({record_, recordLine_});
     StartRecord();
-    return recordEnd;
 }
 
 void RecordAssembler::StartRecord() {
@@ -162,7 +170,7 @@ void RecordAssembler::StartRecord() {
     record_.clear();
     valueOwed_ = 0;
     markerBegun_ = 0;
-    lineGoesOn_ = false;
+    joins_.clear();
 }
 
 }  // namespace corvane

@@ -5,18 +5,21 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "reading/LineBreak.h"
 
 namespace corvane {
 
-// A record ends right after its first "<EOR>" (any case), also where a field's length claims
-// the marker for its value: that value is cut to end before it. Text after the marker on the
-// line starts the next record, unless it is only blanks and tabs, which stay with the record
-// they follow. A line break inside a field's value stays in the record; breaks between fields
-// are dropped, so a marker that they cut is whole again. What follows the last marker is a
-// record only when it holds a "<". Each record comes with the line where it starts; what is
-// mended on the way is told apart, with that line too.
+// A record ends right after its first "<EOR>" (any case), wherever it stands.
+// - Text after the marker on the line starts the next record, unless it is only blanks and
+//   tabs, which stay with the record they follow.
+// - A line break inside a field's value stays in the record. Breaks between fields are dropped,
+//   so a marker that they cut is whole again.
+// - Lengths are mended before the record is handed over (reading/LengthRepair.h).
+// - What follows the last marker is a record only when it holds the start of a field tag ("<",
+//   a name, ":").
+// Each record comes with the line where it starts; each mend is told with that line too.
 class RecordAssembler {
   public:
     struct TRecord {
@@ -42,19 +45,13 @@ class RecordAssembler {
     void Finish();
 
   private:
-    // How the value that a marker may cut is known.
-    enum class TValueCutCheck {
-        // The record's text is looked at from its start.
-        Search,
-        // The whole record is on this line and its walk met the marker between fields: every
-        // value ends before it, as the search would find.
-        NoneCut,
-    };
-    // Ends the record at its marker, which starts at MarkerOffset in the record and ends at
-    // MarkerEnd in Line, all of whose text before it is not in the record yet. Gives where the
-    // next record starts in Line.
-    std::size_t EndRecord(std::string_view line, std::size_t markerOffset, std::size_t markerEnd,
-                          TValueCutCheck check = TValueCutCheck::Search);
+    // Ends the record at its marker, which ends at MarkerEnd in Line, all of whose text before
+    // it is not in the record yet. Gives where the next record starts in Line.
+    std::size_t EndRecord(std::string_view line, std::size_t markerEnd);
+    // Notes that the line break after the record's text so far was dropped.
+    void NoteJoin();
+    // Mends the record's lengths and hands it over.
+    void RepairAndHandOver();
     void StartRecord();
 
     RecordHandler onRecord_;
@@ -65,9 +62,8 @@ class RecordAssembler {
     std::int64_t valueOwed_ = 0;
     // The characters of an end marker that the record ends with, the rest on a line to come.
     std::size_t markerBegun_ = 0;
-    // The record so far is the first part of a line that goes on, walked from the record's start
-    // as the whole line would be.
-    bool lineGoesOn_ = false;
+    // Bit I: a line break between fields was dropped right before the record's character I.
+    std::vector<bool> joins_;
 };
 
 }  // namespace corvane

@@ -1,4 +1,4 @@
-// The fields the rewriting reads, told apart by their names.
+// The fields the rewriting reads, told apart by their names in any case.
 #pragma once
 
 #include <bit>
@@ -10,7 +10,7 @@
 namespace corvane {
 
 // The fields the rewriting reads; every other one is Other.
-enum class TFieldKind : std::uint8_t { QsoDate, Freq, Name, Qth, Comment, Other };
+enum class TFieldKind : std::uint8_t { QsoDate, Freq, Band, Name, Qth, Comment, Other };
 
 namespace field_kind_detail {
 
@@ -35,36 +35,42 @@ consteval TNamePattern NamePattern(std::string_view capitals) {
     return pattern;
 }
 
-// Name has as many characters as the pattern's name.
+// Whether the Size characters at Name spell the pattern's name. Where the name has 3 or 7
+// characters, its pattern holds the tag's ":" after it, so that the compare reads one word.
 template <std::size_t Size>
-bool HasName(std::string_view name, const TNamePattern& pattern) {
+bool HasName(const char* name, const TNamePattern& pattern) {
     static_assert(std::endian::native == std::endian::little, "byte order of the name word");
     std::uint64_t word = 0;
-    std::memcpy(&word, name.data(), Size);
+    std::memcpy(&word, name, Size);
     return (word | pattern.CaseBits) == pattern.Folded;
 }
 
 }  // namespace field_kind_detail
 
-// The kind of a field by its name, in any case.
+// The kind of a field by its name, in any case. Name is a tag's: a ":" follows it.
 inline TFieldKind KindOf(std::string_view name) {
     using namespace field_kind_detail;
     // The size picks the one or two names to compare with; the sizes met most often first.
     const std::size_t size = name.size();
     if (size == 8) {
-        return HasName<8>(name, NamePattern("QSO_DATE")) ? TFieldKind::QsoDate : TFieldKind::Other;
+        return HasName<8>(name.data(), NamePattern("QSO_DATE")) ? TFieldKind::QsoDate
+                                                                : TFieldKind::Other;
     }
     if (size == 4) {
-        if (HasName<4>(name, NamePattern("FREQ"))) {
+        if (HasName<4>(name.data(), NamePattern("FREQ"))) {
             return TFieldKind::Freq;
         }
-        return HasName<4>(name, NamePattern("NAME")) ? TFieldKind::Name : TFieldKind::Other;
+        if (HasName<4>(name.data(), NamePattern("NAME"))) {
+            return TFieldKind::Name;
+        }
+        return HasName<4>(name.data(), NamePattern("BAND")) ? TFieldKind::Band : TFieldKind::Other;
     }
     if (size == 7) {
-        return HasName<7>(name, NamePattern("COMMENT")) ? TFieldKind::Comment : TFieldKind::Other;
+        return HasName<8>(name.data(), NamePattern("COMMENT:")) ? TFieldKind::Comment
+                                                                : TFieldKind::Other;
     }
     if (size == 3) {
-        return HasName<3>(name, NamePattern("QTH")) ? TFieldKind::Qth : TFieldKind::Other;
+        return HasName<4>(name.data(), NamePattern("QTH:")) ? TFieldKind::Qth : TFieldKind::Other;
     }
     return TFieldKind::Other;
 }

@@ -8,10 +8,11 @@
 
 namespace corvane {
 
-// Edits Record in place by the five steps, each with a fresh search of the record as the step
-// before left it, and gives true, or gives false when the date filter drops it. Fails with
-// "'%s' is not a valid integer value" for a field length that is not a number. Mends, if given,
-// receives a line for each end marker that a blank kept from forming.
+// Edits Record in place by the five steps and gives true, or gives false when the date filter
+// drops it. The record is read once into fields (adif/FieldWalk.h): a tag inside a value is no
+// field, and only fields count. Fails with "'%s' is not a valid integer value" where a field
+// that a step reads has a length that is no number. Mends, if given, receives a line for each
+// end marker that a blank kept from forming.
 bool RewriteRecord(std::string& record, const TRewriteOptions& options, TMends* mends = nullptr);
 
 }  // namespace corvane

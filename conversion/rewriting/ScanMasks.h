@@ -1,5 +1,13 @@
 // The bytes that the record scan stops at, found sixty-four places at a time: with AVX2 or SSE2
 // where the processor has them, else one place after the other.
+//
+// Bit I of a mask stands for the place At + I. The stops are "<", ">" and the line breaks, which
+// end a tag, a value's text or a line, and ":", which ends a tag's name. Two range compares find
+// them: ":" to ">" (with ";" and "=" between) and LF to CR (with VT and FF between). Those few
+// between end nothing and cost a second look.
+//
+//   bytes   <CALL:4>DL1A <MODE:2>CW <EOR>
+//   stops   1    1 1     1    1 1   1   1
 #pragma once
 
 #include <array>
@@ -16,9 +24,6 @@ namespace corvane {
 
 inline constexpr std::size_t kScanWindow = 64;
 
-// Bit I of a mask stands for the place At + I. Stops are the bytes that end a name, a length or a
-// value's text: "<", ">", ":" and "=" with ";" between them, and CR and LF with the two control
-// bytes between them; the few of those that end nothing cost a second look.
 namespace scan_masks_detail {
 
 constexpr std::array<bool, 256> MakeStops() {
@@ -62,7 +67,7 @@ struct Sse2ScanMasks {
             _mm_or_si128(InRange(bytes, ':', '>' - ':'), InRange(bytes, '\n', '\r' - '\n'));
         return static_cast<std::uint32_t>(_mm_movemask_epi8(stops));
     }
-    [[gnu::target("sse2")]] static std::uint64_t StopsAt(const char* at) {
+    [[gnu::target("sse2"), gnu::noinline]] static std::uint64_t StopsAt(const char* at) {
         return SixteenAt(at) | SixteenAt(at + 16) << 16 | SixteenAt(at + 32) << 32 |
                SixteenAt(at + 48) << 48;
     }
@@ -70,34 +75,45 @@ struct Sse2ScanMasks {
 
 // The same, thirty-two places at a time.
 struct Avx2ScanMasks {
-    // C in every place. The empty asm hides the value from the compiler, which then keeps it
-    // or reads it back where it is used: knowing it, it would build it again at every use, in
-    // three instructions.
-    [[gnu::target("avx2")]] static __m256i Repeated(char c) {
-        __m256i bytes = _mm256_set1_epi8(c);
-        asm("" : "+x"(bytes));
-        return bytes;
+    // The constants of the range compares, read from memory: built in registers, each would
+    // take three instructions. The empty asm hides where they lie, so that the compiler reads
+    // them rather than building them.
+    alignas(32) static constexpr std::array<char, 4 * 32> kRanges = [] {
+        std::array<char, 4 * 32> ranges{};
+        for (std::size_t i = 0; i < 32; ++i) {
+            ranges[i] = ':';
+            ranges[32 + i] = '>' - ':';
+            ranges[64 + i] = '\n';
+            ranges[96 + i] = '\r' - '\n';
+        }
+        return ranges;
+    }();
+    [[gnu::target("avx2")]] static __m256i Constant(std::size_t row) {
+        const char* at = kRanges.data() + 32 * row;
+        asm("" : "+r"(at));
+        return _mm256_load_si256(reinterpret_cast<const __m256i*>(at));
     }
-    [[gnu::target("avx2")]] static __m256i InRange(__m256i bytes, char low, char span) {
+    [[gnu::target("avx2")]] static __m256i InRange(__m256i bytes, std::size_t row) {
         const __m256i above =
-            _mm256_subs_epu8(_mm256_sub_epi8(bytes, Repeated(low)), Repeated(span));
+            _mm256_subs_epu8(_mm256_sub_epi8(bytes, Constant(row)), Constant(row + 1));
         return _mm256_cmpeq_epi8(above, _mm256_setzero_si256());
     }
     [[gnu::target("avx2")]] static std::uint64_t ThirtyTwoAt(const char* at) {
         const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-        const __m256i stops =
-            _mm256_or_si256(InRange(bytes, ':', '>' - ':'), InRange(bytes, '\n', '\r' - '\n'));
+        const __m256i stops = _mm256_or_si256(InRange(bytes, 0), InRange(bytes, 2));
         return static_cast<std::uint32_t>(_mm256_movemask_epi8(stops));
     }
-    [[gnu::target("avx2")]] static std::uint64_t StopsAt(const char* at) {
+    // Out of line, as the SSE2 one: inlined, the loads of its constants would be hoisted to
+    // wherever a stop is looked for, not only where the masks are.
+    [[gnu::target("avx2"), gnu::noinline]] static std::uint64_t StopsAt(const char* at) {
         return ThirtyTwoAt(at) | ThirtyTwoAt(at + 32) << 32;
     }
 };
 #endif
 
 // The stops of the sixty-four places last looked at, so that a record's fields, mostly short,
-// are looked at once for several of them. The scan goes forward; a place before the window would
-// be looked at afresh.
+// are looked at once for several of them. The scan goes forward; a place before the window is
+// looked at afresh.
 template <typename Masks>
 class TStopWindow {
   public:
@@ -106,13 +122,21 @@ class TStopWindow {
     // The stops from At on, bit 0 for At, known for at least Needed places (1 to 64) and at
     // most up to the window's end; the bits past it are clear.
     std::uint64_t From(const char* at, std::size_t needed) {
-        const auto offset = static_cast<std::size_t>(at - window_);
-        if (offset > kScanWindow - needed) {
-            window_ = at;
-            stops_ = Masks::StopsAt(at);
-            return stops_;
+        if (static_cast<std::size_t>(at - window_) > kScanWindow - needed) {
+            MoveTo(at);
         }
-        return stops_ >> offset;
+        return stops_ >> (at - window_);
+    }
+    // Whether the window holds the Needed places from At, which lies at or after the window's
+    // start: past the last stop that From found, from which the window starts at the latest.
+    // One compare for any Needed.
+    bool Holds(const char* at, std::size_t needed) const {
+        return static_cast<std::size_t>(at - window_) + needed <= kScanWindow;
+    }
+    // Looks at the places from At.
+    void MoveTo(const char* at) {
+        window_ = at;
+        stops_ = Masks::StopsAt(at);
     }
     // The place after the last that the window knows.
     const char* End() const { return window_ + kScanWindow; }

@@ -1,23 +1,16 @@
-// The conversion run: one streaming pass over the source in blocks, each record rewritten by the
-// fast scan where it takes it, else assembled from its lines and rewritten step by step; and,
-// where the host's bar counts lines, a pass of its own that counts them first.
+// The conversion run: the path checks, the header, the record pass (reading/RecordPass.h) and the
+// summary; and, where the host's bar counts lines, a pass of its own that counts them first.
 #include "run/ConversionRun.h"
 
 #include <algorithm>
 #include <optional>
 #include <string>
 
-#include "adif/AdifTag.h"
-#include "adif/Mends.h"
-#include "adif/TagSearch.h"
 #include "platform/Files.h"
 #include "reading/Header.h"
 #include "reading/LineCount.h"
-#include "reading/LinePieces.h"
-#include "reading/RecordAssembler.h"
+#include "reading/RecordPass.h"
 #include "reading/SourceWindow.h"
-#include "rewriting/FastRewrite.h"
-#include "rewriting/RecordRewriting.h"
 #include "run/OutputNaming.h"
 #include "text/ConversionError.h"
 #include "text/TextPrimitives.h"
@@ -25,9 +18,6 @@
 namespace corvane {
 
 namespace {
-
-// The window's bytes go to the one-scan rewriting as they are.
-static_assert(SourceWindow::kPadding >= kScanPadding);
 
 // Shows the run's progress bar for as long as it lives, however the run ends.
 class ProgressBarShown {
@@ -122,183 +112,19 @@ TRewriteOptions MakeRewriteOptions(const TConversionSettings& settings) {
     return options;
 }
 
-// The records of one source from where its header ends, read in one pass: each by the fast scan
-// where it takes it, else assembled from its lines and rewritten step by step.
-class RecordPass {
+// The pass's report, shown through the host: the bar, and each mend.
+class TPassShown : public RecordPassReport {
   public:
-    RecordPass(SourceWindow& window, OutputFile& output, const TRewriteOptions& options,
-               ConversionHost& host, TProgress& progress, const TReading& reading)
-        : window_(window),
-          output_(output),
-          options_(options),
-          host_(host),
-          progress_(progress),
-          fastScan_(reading.FastScan),
-          longestScanned_(static_cast<std::int64_t>(reading.LongestScannedRecord)),
-          fast_(options),
-          assembler_([this](const RecordAssembler::TRecord& record) { Rewrite(record); },
-                     [this](std::int64_t line, std::string_view mend) { Mended(line, mend); }) {}
+    TPassShown(ConversionHost& host, TProgress& progress) : host_(host), progress_(progress) {}
 
-    // Reads the records from Start, which lies on the source's line numbered Line; gives the
-    // number written.
-    std::int64_t Run(std::int64_t start, std::int64_t line) {
-        line_ = line;
-        progress_.StartAt(line, start);
-        for (std::int64_t at = start;;) {
-            if (fastScan_ && (at = ScanFast(at)) == kInputEnded) {
-                break;
-            }
-            const auto next = Assemble(at);
-            if (!next) {
-                break;
-            }
-            at = *next;
-        }
-        progress_.ReadToEnd(LinesRead(), window_.End());
-        return written_;
+    void Read(std::int64_t lines, std::int64_t bytes) override { progress_.Read(lines, bytes); }
+    void Mended(std::int64_t line, const std::string& mend) override {
+        host_.ReportMend(line, mend);
     }
 
   private:
-    static constexpr std::int64_t kInputEnded = -1;
-    // What the output holds before it is written: about what a block of the source gives.
-    static constexpr std::size_t kOutputBlock = std::size_t{1} << 20;
-
-    // The fast scan of the records from At: where the first record it does not take starts,
-    // or kInputEnded.
-    std::int64_t ScanFast(std::int64_t at) {
-        for (;;) {
-            const TFastRun run = fast_.RewriteRecords(window_.From(at), window_.Ended(),
-                                                      output_.LineBuffer(), kOutputBlock);
-            if (!fast_.Mends().empty()) {
-                ReportScanMends();
-            }
-            at += static_cast<std::int64_t>(run.Size);
-            line_ += run.LineBreaks;
-            written_ += run.Written;
-            output_.WriteIfFull();
-            if (run.Stop == TFastRecord::TOutcome::InputEnded) {
-                return kInputEnded;
-            }
-            if (run.Size > 0) {  // the line where the reading stands is read only once entered
-                progress_.Read(line_, at);
-            }
-            switch (run.Stop) {
-                case TFastRecord::TOutcome::NeedsMore:
-                    if (!ReadToRecordEnd(at)) {
-                        return at;
-                    }
-                    break;
-                case TFastRecord::TOutcome::NotTaken:
-                    return at;
-                case TFastRecord::TOutcome::InputEnded:
-                case TFastRecord::TOutcome::Kept:
-                case TFastRecord::TOutcome::Dropped:
-                    break;
-            }
-        }
-    }
-
-    // Reports the mends that the last run of the fast scan made. Out of line, as few logs have
-    // any: the run's loop stays as short as it can be. Mends that follow alike share one copy of
-    // their words: a broken log may need the same mend in every QSO.
-    [[gnu::noinline]] void ReportScanMends() {
-        std::string text;
-        for (const FastRewriter::TMendMade& mend : fast_.Mends()) {
-            if (text != mend.Text) {
-                text = mend.Text;
-            }
-            for (std::size_t time = 0; time != mend.Times; ++time) {
-                host_.ReportMend(line_ + mend.LineBreaks, text);
-            }
-        }
-    }
-
-    // Reads on until the bytes read hold an end marker with a byte after it, or the input
-    // ends: the record at At, which ran on past the bytes at hand, is then scanned again only
-    // once, however long it is. False where the bytes held from At reach the longest record
-    // scanned first, or the input ends with no marker in the bytes read: that record goes to
-    // assembly, which alone takes a record without one.
-    bool ReadToRecordEnd(std::int64_t at) {
-        // A marker may end in the last bytes already looked at, with no byte after it yet.
-        constexpr auto kMarkerReach = static_cast<std::int64_t>(kEndOfRecord.size());
-        std::int64_t searched = std::max(at, window_.End() - kMarkerReach);
-        for (;;) {
-            if (window_.End() - at >= longestScanned_) {
-                return false;
-            }
-            window_.ReadMore(at);
-            const std::string_view fresh = window_.From(searched);
-            const std::size_t marker = endMarker_.FindFrom(fresh, 0);
-            const bool found = marker != std::string_view::npos;
-            if (window_.Ended()) {
-                return found;
-            }
-            if (found && marker + kEndOfRecord.size() < fresh.size()) {
-                return true;
-            }
-            searched = std::max(searched, window_.End() - kMarkerReach);
-        }
-    }
-
-    // Assembles the record at At from its lines and rewrites it; gives where the next record
-    // starts, or nothing when the input ended first.
-    std::optional<std::int64_t> Assemble(std::int64_t at) {
-        for (std::int64_t pieceAt = at;;) {
-            const auto piece = NextLinePiece(window_, pieceAt);
-            if (!piece) {
-                assembler_.Finish();
-                return std::nullopt;
-            }
-            const std::size_t next = assembler_.AddLine(piece->Text, piece->Break, line_);
-            if (next != RecordAssembler::kRecordGoesOn) {
-                const std::int64_t nextAt = pieceAt + static_cast<std::int64_t>(next);
-                progress_.Read(line_, nextAt);
-                return nextAt;
-            }
-            pieceAt += static_cast<std::int64_t>(piece->Size);
-            line_ += piece->Break == LineBreak::None ? 0 : 1;
-        }
-    }
-
-    void Rewrite(const RecordAssembler::TRecord& record) {
-        mends_.clear();
-        const bool kept = RewriteRecord(record.Text, options_, &mends_);
-        for (const TMend& mend : mends_) {
-            for (std::size_t time = 0; time != mend.Times; ++time) {
-                host_.ReportMend(record.Line, mend.Text);
-            }
-        }
-        if (kept) {
-            output_.WriteLine(record.Text);
-            ++written_;
-        }
-    }
-
-    void Mended(std::int64_t line, std::string_view mend) {
-        host_.ReportMend(line, std::string(mend));
-    }
-
-    // The lines read once the input has ended: the last counts only if it holds a byte.
-    std::int64_t LinesRead() const {
-        if (window_.End() == 0) {
-            return 0;
-        }
-        return window_.EndsInLineBreak() ? line_ - 1 : line_;
-    }
-
-    SourceWindow& window_;
-    OutputFile& output_;
-    const TRewriteOptions& options_;
     ConversionHost& host_;
     TProgress& progress_;
-    const bool fastScan_;
-    const std::int64_t longestScanned_;
-    const TagPattern endMarker_{kEndOfRecord};
-    FastRewriter fast_;
-    RecordAssembler assembler_;
-    TMends mends_;
-    std::int64_t line_ = 1;  // the source's line where the reading stands
-    std::int64_t written_ = 0;
 };
 
 // Copies the header, then rewrites and writes the records; gives the number written.
@@ -310,8 +136,11 @@ std::int64_t ConvertSource(const TConversionSettings& settings, const std::strin
     SourceWindow window(source, reading.BlockSize);
     const THeaderEnd header = CopyHeader(window, output);
     const TRewriteOptions options = MakeRewriteOptions(settings);
-    RecordPass records(window, output, options, host, progress, reading);
+    TPassShown shown(host, progress);
+    RecordPass records(window, output, options, shown, reading);
+    progress.StartAt(header.RecordsLine, header.RecordsStart);
     const std::int64_t recordsWritten = records.Run(header.RecordsStart, header.RecordsLine);
+    progress.ReadToEnd(records.LinesRead(), window.End());
     source.Close();
     output.Close();
     return recordsWritten;

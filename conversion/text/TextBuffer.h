@@ -43,6 +43,20 @@ inline constexpr std::size_t kShortText = 16;
     }
 }
 
+// Copies Text to To sixteen characters at a time, past its end: sixteen more characters must be
+// readable after Text and writable after its room. Longer texts go to memcpy.
+inline constexpr std::size_t kChunk = 16;
+[[gnu::always_inline]] inline void CopyPadded(char* to, std::string_view text) {
+    constexpr std::size_t kMostChunked = 64;
+    if (text.size() > kMostChunked) {
+        std::memcpy(to, text.data(), text.size());
+        return;
+    }
+    for (std::size_t at = 0; at < text.size(); at += kChunk) {
+        std::memcpy(to + at, text.data() + at, kChunk);
+    }
+}
+
 }  // namespace text_buffer_detail
 
 // Appending is inline, a bounds check and a copy, and the room once made is kept: a buffer
@@ -124,6 +138,45 @@ class TextBuffer {
     std::size_t capacity_ = 0;
 };
 
+// Appends to room that a TextCursor made beforehand, without a check: for a writer that knows the
+// most it adds. Its text starts where the cursor's does.
+class TextRoom {
+  public:
+    TextRoom(char* base, char* at) : base_(base), at_(at) {}
+
+    [[gnu::always_inline]] TextRoom& operator+=(std::string_view text) {
+        text_buffer_detail::CopyText(at_, text);
+        at_ += text.size();
+        return *this;
+    }
+    [[gnu::always_inline]] TextRoom& operator+=(char c) {
+        *at_++ = c;
+        return *this;
+    }
+    // For text after which sixteen more characters can be read, into room for sixteen more:
+    // copied in chunks, past its end.
+    [[gnu::always_inline]] TextRoom& AppendPadded(std::string_view text) {
+        text_buffer_detail::CopyPadded(at_, text);
+        at_ += text.size();
+        return *this;
+    }
+    [[gnu::always_inline]] char* Extend(std::size_t count) {
+        char* const added = at_;
+        at_ += count;
+        return added;
+    }
+
+    std::size_t Size() const { return static_cast<std::size_t>(at_ - base_); }
+    std::string_view View() const { return {base_, Size()}; }
+    char* Data() { return base_; }
+    void CutTo(std::size_t size) { at_ = base_ + size; }
+    char* End() const { return at_; }
+
+  private:
+    char* base_;
+    char* at_;
+};
+
 // Appends to a TextBuffer through pointers of its own, which the compiler can keep in registers:
 // through the buffer itself, every character written might change its size and room, which are
 // then read again. The buffer's text ends where the cursor stands when the cursor goes, or at
@@ -150,15 +203,8 @@ class TextCursor {
     // The same for text after which sixteen more characters can be read: a piece up to 64
     // characters long is copied sixteen at a time, without a call to memcpy, and past its end.
     [[gnu::always_inline]] TextCursor& AppendPadded(std::string_view text) {
-        constexpr std::size_t kChunk = 16;
-        constexpr std::size_t kMostChunked = 64;
-        if (text.size() > kMostChunked) {
-            return *this += text;
-        }
-        char* const room = Room(text.size() + kChunk);
-        for (std::size_t at = 0; at < text.size(); at += kChunk) {
-            std::memcpy(room + at, text.data() + at, kChunk);
-        }
+        char* const room = Room(text.size() + text_buffer_detail::kChunk);
+        text_buffer_detail::CopyPadded(room, text);
         at_ = room + text.size();
         return *this;
     }
@@ -168,6 +214,10 @@ class TextCursor {
         at_ = added + count;
         return added;
     }
+    // Makes room for Count more characters, to be written through the TextRoom it gives; the
+    // text then ends where EndAt says.
+    TextRoom MakeRoom(std::size_t count) { return TextRoom(base_, Room(count)); }
+    void EndAt(const TextRoom& room) { at_ = room.End(); }
 
     std::size_t Size() const { return static_cast<std::size_t>(at_ - base_); }
     std::string_view View() const { return {base_, Size()}; }

@@ -1,8 +1,9 @@
-// Tags as the scanners read them: every length, the data type, and what is no tag.
+// Tags as every reader reads them: every length, every data type, and what is no tag.
 #include "adif/AdifTag.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace corvane {
@@ -10,7 +11,7 @@ namespace {
 
 TEST(AdifTagAt, ReadsEveryShortLengthWithOrWithoutAType) {
     for (int length = 0; length <= 1'000; ++length) {
-        for (const std::string type : {"", ":S"}) {
+        for (const std::string type : {"", ":S", ":", ":S:4"}) {
             // The tag runs to the end of the text, or a value follows it.
             for (const std::string after : {"", "value"}) {
                 const std::string tag = "<Call:" + std::to_string(length) + type + ">";
@@ -18,25 +19,70 @@ TEST(AdifTagAt, ReadsEveryShortLengthWithOrWithoutAType) {
                 const auto read = AdifTagAt(text, 2);
                 ASSERT_TRUE(read.has_value()) << tag << after;
                 EXPECT_EQ(read->Name, "Call") << tag;
+                EXPECT_EQ(read->LengthText, std::to_string(length)) << tag;
                 EXPECT_EQ(read->Size, tag.size()) << tag;
-                EXPECT_EQ(read->ValueLength, length) << tag;
+                EXPECT_EQ(read->Length, length) << tag;
             }
         }
     }
 }
 
-TEST(AdifTagAt, CutsALengthBeyondAnyRecord) {
-    const auto read = AdifTagAt("<A:000000000000000000123>", 0);
-    ASSERT_TRUE(read.has_value());
-    EXPECT_EQ(read->ValueLength, 123);
-    EXPECT_EQ(AdifTagAt("<A:99999999999999999999>", 0)->ValueLength, kLongestValue);
+// A length that is not plain digits, or above 2147483647, still makes a tag: a field whose
+// value is empty and whose reading fails where a step reads it.
+TEST(AdifTagAt, ReadsATagWhoseLengthIsNoNumber) {
+    struct Case {
+        std::string text, lengthText;
+        std::optional<std::int32_t> length;
+    };
+    const Case cases[] = {
+        {"<A:>", "", std::nullopt},
+        {"<A:x>", "x", std::nullopt},
+        {"<A:1x>", "1x", std::nullopt},
+        {"<A: 1>", " 1", std::nullopt},
+        {"<A:-1>", "-1", std::nullopt},
+        {"<A:+1:S>", "+1", std::nullopt},
+        {"<A:2147483647>", "2147483647", 2147483647},
+        {"<A:2147483648>", "2147483648", std::nullopt},
+        {"<A:99999999999999999999>", "99999999999999999999", std::nullopt},
+        {"<A:000000000000000000123>", "000000000000000000123", 123},
+    };
+    for (const auto& c : cases) {
+        const auto read = AdifTagAt(c.text, 0);
+        ASSERT_TRUE(read.has_value()) << c.text;
+        EXPECT_EQ(read->LengthText, c.lengthText) << c.text;
+        EXPECT_EQ(read->Length, c.length) << c.text;
+        EXPECT_EQ(read->ValueSize(), static_cast<std::size_t>(c.length.value_or(0))) << c.text;
+        EXPECT_EQ(read->Size, c.text.size()) << c.text;
+    }
 }
 
 TEST(AdifTagAt, FindsNoTagWhereTheTextIsNone) {
-    for (const std::string text :
-         {"<:1>", "<A:>", "<A1>", "<A:1", "<A:12", "<A:1x>", "<A:12x>", "<A:1:>", "<A:1:S",
-          "<A<:1>", "<A>:1>", "<A:1<>", "<A:-1>", "<A: 1>", "<A:1 >", "<"}) {
+    for (const std::string text : {"<:1>", "<A1>", "<A:1", "<A:12", "<A:1:S", "<A<:1>", "<A>:1>",
+                                   "<A:1<>", "<A:1<:S>", "<A:1:S<>", "<", "<EOR>", "<EOH>", "<A"}) {
         EXPECT_FALSE(AdifTagAt(text, 0).has_value()) << text;
+    }
+}
+
+TEST(HoldsFieldTagStart, LooksForALessThanANameAndAColon) {
+    struct Case {
+        std::string text;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"<A:", true},
+        {"x <CALL:4>W1AW", true},
+        {"<<A:1>", true},
+        {"<a b:", true},
+        {"", false},
+        {"<EOF>", false},
+        {"<APP_LoTW_EOF>", false},
+        {"<:1>", false},
+        {"-- end --", false},
+        {"<A", false},
+        {"<A>:", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(HoldsFieldTagStart(c.text), c.holds) << c.text;
     }
 }
 
@@ -56,6 +102,8 @@ TEST(IsEndOfRecordAt, TakesOnlyTheMarkersLettersInEitherCase) {
     EXPECT_FALSE(IsEndOfRecordAt("<EOR>", 1));
     EXPECT_FALSE(IsEndOfRecordAt("x<EOR", 1));  // cut short
     EXPECT_FALSE(IsEndOfRecordAt("<EOR>", 6));  // past the end
+    EXPECT_TRUE(IsMarkerAt("a<eoH>", 1, "<EOH>"));
+    EXPECT_FALSE(IsMarkerAt("a<EOR>", 1, "<EOH>"));
 }
 
 }  // namespace

@@ -405,8 +405,10 @@ TEST_F(ConversionRunTest, SurvivesBrokenSources) {
     const Case cases[] = {
         {"binary garbage", garbage, nullptr},
         {"NUL bytes", std::string("<EOH>\r\n<CALL:4>D\0\0A<EOR>\0\r\n", 23), nullptr},
-        {"a tag at the very end",
-         "<EOH>\r\n<CALL:4>DL1A<EOR>\r\n<NAME:", "'' is not a valid integer value"},
+        // A tag's start with no ">" is no tag, and no field to read.
+        {"a tag at the very end", "<EOH>\r\n<CALL:4>DL1A<EOR>\r\n<NAME:", nullptr},
+        {"a tag with no length at the very end", "<EOH>\r\n<CALL:4>DL1A<EOR>\r\n<NAME:>",
+         "'' is not a valid integer value"},
         {"a length past the end", "<EOH>\r\n<CALL:4>DL1A<EOR>\r\n<NAME:99>Anna\r\n", nullptr},
         {"a million digits", millionDigits,
          "'99999999999999999999999999999999...' is not a valid integer value"},

@@ -1,4 +1,4 @@
-// The fast scan against record assembly and the step-by-step rule: the same record, the same
+// The one scan against record assembly and the step-by-step rule: the same record, the same
 // bytes taken, the same line breaks, wherever a block ends, with each byte scan.
 #include "rewriting/FastRewrite.h"
 
@@ -43,13 +43,12 @@ TFirstRecord Scan(std::string_view bytes, bool inputEnded, const TRewriteOptions
     const TFastRecord record =
         rewriter.Rewrite(std::string_view(held.data(), bytes.size()), inputEnded, out);
     EXPECT_TRUE(out.View().starts_with(kBefore));
-    const TFirstRecord scanned =
-        first_record::FromScan(rewriter, record, out.View().substr(kBefore.size()));
+    const TFirstRecord scanned = first_record::FromScan(record, out.View().substr(kBefore.size()));
     EXPECT_EQ(scanned, first_record::Scanned(bytes, inputEnded, options));
     return scanned;
 }
 
-TEST(FastRewriter, TakesWellFormedRecordsAsAssemblyAndTheStepByStepRuleWould) {
+TEST(FastRewriter, TakesRecordsAsAssemblyAndTheStepByStepRuleWould) {
     // Pieces chosen to meet every condition of the scan and to break each.
     const std::vector<std::string> pieces = {
         "<CALL:4>DL1A ",
@@ -69,16 +68,19 @@ TEST(FastRewriter, TakesWellFormedRecordsAsAssemblyAndTheStepByStepRuleWould) {
         "<COMMENT:0>",
         "<COMMENT:9>band:none",
         "<NOTES:8>FREQ=7 0",
-        "<NOTES:6>freq=1",
-        "<NOTES:5>FREQ=",
+        "<NOTES:9><NAME:3>x",
+        "<NOTES:5><EOR>",
         "<BAND:3>20M ",
         "<MY_BAND:2>2m",
-        "<XBand:1>x",
         "<COMMENT:3:S>x<y",
+        "<MODE:2:>CW",
+        "<A:1:S:4>z",
         "<NAME:x>bad",
         "<COMM",
         "ENT:2>ab",
         "<NOTES:4>a\r\nb",
+        "<QTH:9>São Paulo",
+        "<QTH:10>São Paulo",
         "<eor>",
         "<EOR>",
         " ",
@@ -87,23 +89,16 @@ TEST(FastRewriter, TakesWellFormedRecordsAsAssemblyAndTheStepByStepRuleWould) {
         "\n",
         "\r",
         "loose text ",
-        "FREQ=21 0",
-        "QSO: ",
-        "ND: x",
-        "Q=14 0",
-        "a;b",
-        "<A:1:x:y>z",
-        "<X=Y:1>z",
-        "<COMMENT:99>short",
-        "<QTH:2>a>",
+        "QSO: 12 ",
+        "Freq=21 0",
+        "<",
         ">",
         "<E",
         "OR>",
-        "<eO",
-        "r> ",
         "<NAME:9>Bob",
         "<MODE:4>RTT",
         "<A:3000000000>x",
+        "<EOH>",
     };
     const TRewriteOptions optionSets[] = {
         Options(""),          Options("contest"), Options(" "),
@@ -159,15 +154,16 @@ TEST(FastRewriter, TakesWellFormedRecordsAsAssemblyAndTheStepByStepRuleWould) {
 // The stops of sixty-four places are looked at once for several fields: a value, what follows it
 // and the next tag's name may lie in the places looked at, reach past them, or fill them exactly.
 TEST(FastRewriter, PassesValuesThatEndAnywhereAroundThePlacesLookedAt) {
-    const std::string gaps[] = {" ", "", "  ", "\r\n", " \r\n", " \n\t"};
-    // A value's last characters; those that a step would read as a tag or the marker leave the
+    const std::string gaps[] = {" ", "", "  ", "\r\n", " \r\n", " \n\t", "\n", "\r"};
+    // A value's last characters; one that holds a marker cuts the value, which leaves the
     // record to the step-by-step rule.
     struct ValueEnd {
         std::string text;
         bool taken;
     };
     const ValueEnd valueEnds[] = {
-        {"x", true}, {":", true}, {"\r", true}, {"<", true}, {"<a:", false}, {"<eOr>", false},
+        {"x", true},   {":", true}, {"\r", true},     {"<", true},
+        {"<a:", true}, {">", true}, {"<eOr>", false},
     };
     for (const TScanWidth width : {TScanWidth::Avx2, TScanWidth::Sse2, TScanWidth::Plain}) {
         LimitScanWidth(width);
@@ -198,6 +194,44 @@ TEST(FastRewriter, PassesValuesThatEndAnywhereAroundThePlacesLookedAt) {
     LimitScanWidth(TScanWidth::Avx2);
 }
 
+// The shapes that real logs hold go by the scan.
+TEST(FastRewriter, TakesWhatRealLogsHold) {
+    const std::string sources[] = {
+        // One field per line, with and without a blank before the line break, CR LF, LF and CR.
+        "<CALL:4>DL1A\r\n<FREQ:5>7.030\r\n<NAME:4>Anna\r\n<eor>\r\n",
+        "<CALL:4>DL1A \n<FREQ:5>7.030 \n<NAME:4>Anna \n<EOR>\n\n",
+        "<CALL:4>DL1A\r<FREQ:5>7.030\r<NAME:4>Anna\r<EOR>\r",
+        // Fields side by side without blanks, lower case, mixed case, typed tags.
+        "<CALL:3>W2B<FREQ:4>21.4<QSO_DATE:8>20260429<BAND:3>15m<eor>\n",
+        "<call:6>DL2MDQ <gridsquare:0> <qso_date:8>20231230 <freq:10>144.174753 <eor>\r\n",
+        "<Call:5>K1ABC <QSO_Date:8>20220604 <CQz:2>05 <eor>\n",
+        "<QSO_DATE:8:D>20230923 <QSO_DATE:8:d>20060101 <MODE:3:S>TOR <APP_X:0> <EOR>",
+        // A blank or a tab in front of each QSO; text between fields and in front of the first.
+        " <CALL:6>DS5USH <COMMENT:4>1995 <EOR>\n",
+        "\t<CALL:4>DL1A\t<FREQ:5>7.030\t<EOR>\n",
+        "<STATE:2>MO // Missouri <CNTY:9>MO,CASS // Cass <EOR>\n",
+        "QSO: 12\r\n<CALL:4>DL1A <EOR>\r\n",
+        // Values that hold a "<", a ">", a line break, a colon; an empty value.
+        "<NOTES:6><<73>><COMMENT:7>a<b>c<d <FREQ:8>14.08500 <EOR>",
+        "<NOTES:1>\n<NOTES:37>\nQRZ error notice:\n\nTU & 73 de SA6MWA\n<EOR>\n",
+        "<COMMENT:36>SKCC: 16569S - Tom - NY; I was K3Y/9\n<EOR>\n",
+        // A length that counts bytes of UTF-8 text.
+        "<QTH:8>TORELL\xC3\x93 <EOR>\n",
+        "<CALL:4>DL1A <COMMENT:2>hi <EOR> \r\n",
+    };
+    for (const TScanWidth width : {TScanWidth::Avx2, TScanWidth::Sse2, TScanWidth::Plain}) {
+        LimitScanWidth(width);
+        for (const std::string& source : sources) {
+            for (const TRewriteOptions& options : {Options(""), Options("dx"), Options("", true)}) {
+                const TFirstRecord scanned = Scan(source, true, options);
+                EXPECT_NE(scanned.Outcome, TOutcome::NotTaken) << source;
+                EXPECT_EQ(scanned, first_record::Assembled(source, options)) << source;
+            }
+        }
+    }
+    LimitScanWidth(TScanWidth::Avx2);
+}
+
 TEST(FastRewriter, LeavesEveryOtherRecordToTheStepByStepRule) {
     struct Case {
         const char* what;
@@ -205,152 +239,33 @@ TEST(FastRewriter, LeavesEveryOtherRecordToTheStepByStepRule) {
         TRewriteOptions options = Options("");
     };
     const Case cases[] = {
-        {"a \"<\" in a value that may start a tag", "<A:8>x<NAME:1<EOR>"},
+        {"a \"<\" that opens no tag", "< <A:1>x<EOR>"},
+        {"a \"<\" that opens no tag, a colon after it", "<A:1>x <B\r\n:1>y<EOR>"},
+        {"a \">\" between fields", "<A:1>x >> <EOR>"},
+        {"a header's marker in a record", "<EOH> <A:1>x<EOR>"},
         {"the marker in a value", "<A:7>x<eor>y <EOR>"},
-        {"a \"<\" with a line break after it", "<A:1>x <B\r\n<EOR>"},
-        {"a marker that taking out NAME would join", "<E<NAME:1>xOR><EOR>"},
-        {"a marker that a dropped line break would join", "<A:3>x<E\r\nOR> <EOR>"},
-        {"the same after a value taken out", "<NAME:9>Bob \r\n<EO\nR>\r<A:1>x<EOR>"},
-        {"a marker that taking out a COMMENT would join, another join near",
-         "<A:1>z<NAME:1>y<E<COMMENT:1>xOR><EOR>"},
-        {"a marker that taking out two COMMENTs side by side would join",
-         "<E<COMMENT:1>x<COMMENT:1>yOR><EOR>"},
-        {"a marker that taking out a COMMENT and a line break would join",
-         "<E<COMMENT:1>x\r\nOR><EOR>"},
-        {"text with a \":\" that a field taken out joins to a tag's name",
-         "<A:4><COM<NAME:1>xMENT:2 hi <B:1>y<EOR>"},
-        {"text with a \":\" that a line break dropped joins to \"BAND\"",
-         "<A:2>BA\r\nND: <B:1>y<EOR>"},
-        {"text with a \"=\" that a line break dropped joins to \"FREQ\"",
-         "<A:4>FREQ\r\n=7 <B:1>y<EOR>"},
-        {"text with a \":\" that a line break dropped joins to \"<QSO_DATE\"",
-         "<A:1><\r\nQSO_DATE:8 20070115 <EOR>", Options("", true)},
-        {"a tag cut by a line break", "<A:\r\n1>x<EOR>"},
-        {"a marker cut by a line break after a blank", "<A:1>x<EO \r\nR>"},
-        {"a line of a blank between a marker's parts", "<A:1>x<EO\r\n \r\nR>"},
-        {"a line of more than a part between a marker's parts", "<A:1>x<E\r\nOX\r\nR> <EOR>"},
-        {"a line that ends in no marker's start", "<A:1>x<EX\r\nR> <EOR>"},
-        {"a line that starts with no marker's rest", "<A:1>x<EO\r\nX> <EOR>"},
-        {"a marker's start before the input ends", "<A:1>x<EO\r\nR"},
-        {"a marker's parts before the input ends", "<A:1>x<E\r\nO\r\n\r\nR"},
+        {"a marker that starts in a value's end", "<A:3>x<EOR> <B:1>y<EOR>"},
         {"a length that reaches past the marker", "<MODE:4>RTT<EOR>"},
+        {"a length that reaches past the bytes, a marker in them", "<NAME:99999>x <EOR> "},
         {"a length beyond an int", "<A:3000000000>x<EOR>"},
-        {"a \"=\" in a tag", "<X=Y:1>z<EOR>"},
-        {"an empty type", "<A:1:>x<EOR>"},
+        {"a length that is no number", "<A:x>y<EOR>"},
+        {"an empty length", "<A:>y<EOR>"},
+        {"an empty name", "<:1>y<EOR>"},
+        {"a name cut by a line break", "<CA\r\nLL:4>DL1A <EOR>"},
+        {"a length cut by a line break", "<A:1\r\n>x<EOR>"},
+        {"a type cut by a line break", "<A:1:S\n>x<EOR>"},
+        {"a marker cut by a line break", "<A:1>x<EO\r\nR>"},
+        {"a marker cut by a line break between fields", "<A:1>x <E\r\nOR> <B:1>y<EOR>"},
+        {"a length that may count UTF-8 characters", "<QTH:9>São Paulo <EOR>"},
+        {"the same without a blank after", "<NAME:12>Ferenc Tankó<CALL:4>HA1X<EOR>"},
         {"no marker before the input ends", "<A:1>x"},
         {"text after the last QSO", "-- end of log --"},
         {"text after the last QSO, line breaks after it", "-- end of log --\r\n\r\n"},
-        {"a \"<\" in the comment for all QSOs", "<A:1>x<EOR>", Options("<NAME:1>y")},
-        {"a frequency text at the end of the comment for all QSOs, the marker not in capitals",
-         "<A:1>x<eor>", Options("x Freq=")},
+        {"a closing tag after the last QSO", "<EOF>\r\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Scan(c.source, true, c.options), (TFirstRecord{TOutcome::NotTaken, 0, 0, ""}))
             << c.what;
-    }
-}
-
-// A "<" that no step reads as a tag or the marker is text, in a value or between fields, also
-// right before or after a field that the rewriting takes out; so is other text between fields
-// that holds no ">", its line breaks dropped, its ":" and "=" read where every step sees what is
-// before them: nine characters on from a field taken out or a line break dropped, or in front of
-// the first field.
-TEST(FastRewriter, TakesTextThatNoStepReadsAsATag) {
-    const std::string sources[] = {
-        "log of DL1A<A:1>x<EOR>",
-        "a < b <A:1>x and <COMMENT:2>hiEO <NAME:1>yR <EOR>",
-        "<COMMENT:3>ab<COMM<NAME:1>xENT <EOR>\r\n",
-        "< <CALL:5>PY2XX <QSO_DATE:8>20070115 <NAME:4>Lars <QTH:7>Sevilla <COMMENT:2>hi <EOR>\r\n",
-        "<<A:1>x<< <eor>",
-        "<A:1>x <E <COMMENT:2>hi<E <NAME:1>y<Q <EOR>",
-        "<E<COMMENT:1>x <QTH:1>y<EOR>",
-        "<NOTES:6><<73>><COMMENT:7>a<b>c<d <FREQ:8>14.08500 <EOR>",
-        "<COMMENT:9>see <FREQ <NOTES:9>x<FREQ=7 <EOR>",
-        "<NOTES:11>a<\r\nb\rBAND: <CALL:4>DL1A <EOR>\r\n",
-        "< x<EOR>",
-        "QSO: <CALL:4>DL1A <NAME:4>Anna <FREQ:5>7.030 <EOR>\r\n",
-        "log; no. 1: x=y <A:1>x<EOR>",
-        "<CALL:4>DL1A BAND: 20m <FREQ:5>7.030 <EOR>",
-        "<CALL:4>DL1A note FREQ=7 MHz <A:1>x<eor>",
-        "  \r\nFREQ=14 <A:1>x<eor>",
-        "<A:2>BA<COMMENT:1>x then BAND: <EOR>",
-        "<A:1>x\r\na;b <EOR>",
-        "<A:1>x and\r\nthen <B:1>y<EOR>",
-        "QSO 1\r\n<CALL:4>DL1A <NAME:4>Anna <EOR>\r\n",
-        "<A:1>x a\rb\nc\r\n\r\nd <COMMENT:1>y\r\ne <EOR>",
-        "<A:2>BA\r\nND <FREQ:5>7.030 <EOR>",
-        "<A:2>BA<COMMENT:1>x123456789: <NAME:1>y12345678FREQ=3.5 <EOR>",
-    };
-    for (const std::string& source : sources) {
-        for (const TRewriteOptions& options : {Options(""), Options("dx"), Options("", true)}) {
-            const TFirstRecord scanned = Scan(source, true, options);
-            EXPECT_NE(scanned.Outcome, TOutcome::NotTaken) << source;
-            EXPECT_EQ(scanned, first_record::Assembled(source, options)) << source;
-        }
-    }
-}
-
-// Where taking out a COMMENT would join the text around it into an end marker, the merge keeps
-// them apart with a blank and tells of it; so does the scan where no other join lies near.
-TEST(FastRewriter, KeepsApartAMarkerThatTakingOutACommentWouldJoin) {
-    struct Case {
-        std::string source;
-        std::size_t blanks;
-    };
-    const Case cases[] = {
-        {"<E<COMMENT:1>xOR><EOR>", 1},
-        {"<CALL:4>DL1A <E<COMMENT:1>xOR><E<COMMENT:1>yOR> <EOR>\r\n", 2},
-        {"<e<comment:1>xoR> <eor>", 1},
-        {"<NAME:1>y<E<COMMENT:1>xOR><EOR>", 1},
-        {"\r\n<A:1>x<EO<COMMENT:1>xR> <E\r\nOR>", 1},
-        {"<A:1>z <E<COMMENT:1>xO> <EOR>", 0},
-    };
-    for (const auto& [source, blanks] : cases) {
-        for (const TRewriteOptions& options : {Options(""), Options("dx"), Options("", true)}) {
-            const TFirstRecord scanned = Scan(source, true, options);
-            EXPECT_NE(scanned.Outcome, TOutcome::NotTaken) << source;
-            EXPECT_EQ(scanned, first_record::Assembled(source, options)) << source;
-            const bool kept = scanned.Outcome == TOutcome::Kept;
-            EXPECT_EQ(std::ranges::count(scanned.Mends,
-                                         first_record::MendLine(source.starts_with("\r\n") ? 2 : 1,
-                                                                MarkerKeptApartMend("COMMENT"))),
-                      kept ? blanks : 0)
-                << source;
-        }
-    }
-}
-
-// Where a line ends in the start of an end marker and the lines after it hold its next parts or
-// nothing, the last starting with its rest, assembly joins them and tells of it on the record's
-// first line.
-TEST(FastRewriter, JoinsAMarkerCutByLineBreaksAsAssemblyDoes) {
-    std::vector<std::string> cuts = {"<\r\nE\r\nO\r\nR\r\n>", "<e\n\rO\r\r\nr\n\n>",
-                                     "<E\r\n\r\n\r\nOR>"};
-    for (const std::string_view marker : {"<EOR>", "<eOr>"}) {
-        for (std::size_t head = 1; head < marker.size(); ++head) {
-            for (const std::string_view lineBreak : {"\r\n", "\n", "\r"}) {
-                for (const std::string& between :
-                     {std::string(lineBreak), std::string(lineBreak) + std::string(lineBreak)}) {
-                    cuts.push_back(std::string(marker.substr(0, head)) + between +
-                                   std::string(marker.substr(head)));
-                }
-            }
-        }
-    }
-    for (const std::string& cut : cuts) {
-        for (const std::string& source :
-             {"\r\n<CALL:4>DL1A <COMMENT:2>hi <QSO_DATE:8>20070115 " + cut + " \r\n",
-              " \r\n\r\n <NAME:4>Anna <FREQ:5>7.030" + cut + "<A:1>x<EOR>"}) {
-            for (const TRewriteOptions& options : {Options(""), Options("dx"), Options("", true)}) {
-                const TFirstRecord scanned = Scan(source, true, options);
-                EXPECT_NE(scanned.Outcome, TOutcome::NotTaken) << source;
-                EXPECT_EQ(scanned, first_record::Assembled(source, options)) << source;
-                const std::int64_t firstText = source.starts_with("\r\n") ? 2 : 3;
-                EXPECT_EQ(scanned.Mends, std::vector<std::string>{first_record::MendLine(
-                                             firstText, kMarkerJoinedMend)})
-                    << source;
-            }
-        }
     }
 }
 
@@ -361,15 +276,12 @@ TEST(FastRewriter, AsksForMoreBytesWhereverABlockEndsInTheRecord) {
         "<A:1>x<EOR>  <B:1>y<EOR>",
         "<APP_LOGGER_EXCHANGE_NO:1>x<COMMENT:20>twenty characters !!<EOR>\n",
         "\r\n<CALL:4>DL1A \r\n<NAME:4>Anna \r\n<COMMENT:2>hi <EOR>\r\n<A:1>x",
-        "< <CALL:4>DL1A <E<COMMENT:4>a<b <x <EOR>\r\n<A:1>x",
+        "<CALL:4>DL1A <COMMENT:12><NAME:1>x <x <EOR>\r\n<A:1>x",
         "QSO 1 <CALL:4>DL1A and <COMMENT:2>hi then <EOR>\r\n<A:1>x",
         "QSO: 1 <CALL:4>DL1A freq=7 ; note: x <COMMENT:2>hi <EOR>\r\n<A:1>x",
         "QSO 1\r\n<CALL:4>DL1A note\r\nmore <COMMENT:2>hi x\r\n<EOR>\r\n<A:1>x",
-        "\r\n<CALL:4>DL1A <COMMENT:2>hi <EO\r\nR> \r\n<A:1>x",
-        "<A:1>x<E\rOR>\r\n<A:1>x",
-        "<A:1>x<eor\n>\t<A:1>x",
-        "<A:1>x<E\r\n\r\nO\nR>\r\n<A:1>x",
-        "<CALL:4>DL1A <E<COMMENT:1>xOR> <EOR>\r\n<A:1>x",
+        "<MODE:3:S>SSB<A:1:>x<EOR>\r\n<A:1>x",
+        "<CALL:6>DS5USH\n<QTH:10>São Paulo\n<EOR>\n<A:1>x",
     };
     for (const std::string& source : sources) {
         for (const TRewriteOptions& options : {Options("dx"), Options("", true)}) {

@@ -69,6 +69,10 @@ TEST(RecordAssembler, HandsOverALastRecordWithoutMarkerOnlyWhenItHoldsAField) {
     EXPECT_EQ(Assemble({{"<A:1>x<EOR>"}, {" \t"}, {""}}), (Records{"<A:1>x<EOR>"}));
     EXPECT_EQ(Assemble({{"<A:1>x<EOR>"}, {std::string(4, '\0')}}), (Records{"<A:1>x<EOR>"}));
     EXPECT_EQ(Assemble({{"<A:1>x<EOR>"}, {"-- end of log --"}, {"73"}}), (Records{"<A:1>x<EOR>"}));
+    // A closing tag is no field tag: a "<", a name and a ":" make one.
+    EXPECT_EQ(Assemble({{"<A:1>x<EOR>"}, {"<EOF>"}}), (Records{"<A:1>x<EOR>"}));
+    EXPECT_EQ(Assemble({{"<A:1>x<EOR>"}, {"<APP_LoTW_EOF>"}}), (Records{"<A:1>x<EOR>"}));
+    EXPECT_EQ(Assemble({{"<A:1>x<EOR>"}, {"<X:"}}), (Records{"<A:1>x<EOR>", "<X:"}));
     EXPECT_EQ(Assemble({}), Records{});
     EXPECT_EQ(Assemble({{""}, {""}}), Records{});
     // Text in front of a field stays with its record.
@@ -116,6 +120,8 @@ TEST(RecordAssembler, EndsARecordAtAMarkerThatALengthReachesAndCutsThatValue) {
         // A length beyond an int stays, to fail where it is read; the record still ends.
         {{{"<A:99999999999999999999999999>x<EOR>"}, {"<B:1>y<EOR>"}},
          {"<A:99999999999999999999999999>x<EOR>", "<B:1>y<EOR>"}},
+        // Its field has no value, so a line break after it lies between fields.
+        {{{"<A:99999999999>x"}, {"y<EOR>"}}, {"<A:99999999999>xy<EOR>"}},
         // It passes over no value, so a field after it is still cut...
         {{{"<A:1>x <B:99999999999>y <MODE:4>RTT<EOR>"}},
          {"<A:1>x <B:99999999999>y <MODE:3>RTT<EOR>"}},
@@ -153,14 +159,18 @@ TEST(RecordAssembler, JoinsAnEndMarkerThatALineBreakCuts) {
     }
 }
 
-TEST(RecordAssembler, RecognisesOnlyWholeTagsWithinOneLine) {
-    // Not tags: their ">" or digits are missing, so the text after them is not a value.
-    for (std::string notATag : {"<A:>", "<:1>", "<A:1", "<A1>", "<A:1:>", "<A:x>", "<<A:1x>"}) {
+TEST(RecordAssembler, ReadsTagsByTheOneGrammar) {
+    // No tags, or tags whose length is no number: the text after them is no value.
+    for (std::string notATag : {"<A:>", "<:1>", "<A:1", "<A1>", "<A:x>", "<<A:1x>", "<A:1<>"}) {
         EXPECT_EQ(Assemble({{notATag + "<EOR>" + "<B:1>y<EOR>"}}),
                   (Records{notATag + "<EOR>", "<B:1>y<EOR>"}))
             << notATag;
     }
+    // A data type is any text without "<" or ">", an empty one too: the length is the value's.
     EXPECT_EQ(Assemble({{"<A:1:S>x<EOR>"}}), (Records{"<A:1:S>x<EOR>"}));
+    EXPECT_EQ(Assemble({{"<MODE:12:>CW <EOR>"}}), (Records{"<MODE:3:>CW <EOR>"}));
+    EXPECT_EQ(Assemble({{"<MODE:12:S:4>CW <EOR>"}}), (Records{"<MODE:3:S:4>CW <EOR>"}));
+    EXPECT_EQ(Assemble({{"<NOTES:4:>a"}, {"b <EOR>"}}), (Records{"<NOTES:4:>a\r\nb <EOR>"}));
     // Names longer than the sixteen places the name scan takes at once.
     EXPECT_EQ(Assemble({{"<APP_LOGGER_EXCHANGE_NO:1>x<EOR>"}}),
               (Records{"<APP_LOGGER_EXCHANGE_NO:1>x<EOR>"}));
@@ -168,6 +178,16 @@ TEST(RecordAssembler, RecognisesOnlyWholeTagsWithinOneLine) {
               (Records{"<APP_LOGGER_EXCHANGE_NO<B:1>x<EOR>"}));
     EXPECT_EQ(Assemble({{"<APP_LOGGER_EXCHANGE_NO>5:<EOR>x<EOR>"}}),
               (Records{"<APP_LOGGER_EXCHANGE_NO>5:<EOR>", "x<EOR>"}));
+}
+
+// A UTF-8 value whose length counts characters is read so; a line break that assembly dropped
+// after a value ends it as the break would.
+TEST(RecordAssembler, MendsALengthThatCountsCharacters) {
+    EXPECT_EQ(Assemble({{"<QTH:9>São Paulo <EOR>"}}), (Records{"<QTH:10>São Paulo <EOR>"}));
+    EXPECT_EQ(Assemble({{"<NAME:4>José", LF}, {"<EOR>"}}), (Records{"<NAME:5>José<EOR>"}));
+    EXPECT_EQ(Assemble({{"<NAME:5>José"}, {"x <EOR>"}}), (Records{"<NAME:5>Joséx <EOR>"}));
+    EXPECT_EQ(Assemble({{"<NAME:5>José"}, {"x", LF}, {" <EOR>"}}),
+              (Records{"<NAME:5>Joséx <EOR>"}));
 }
 
 }  // namespace

@@ -140,39 +140,75 @@ TEST(RewriteRecord, TreatsAFrequencyThatIsNoNumberAsNoFrequency) {
     }
 }
 
-TEST(RewriteRecord, AddsNoBandWhereBandTextStandsAnywhere) {
+// The band table at each of its edges: the last thousandth of a megahertz below a row, the row's
+// first and last, and the first above it.
+TEST(RewriteRecord, AddsTheBandOfEachRowOfTheTableAndNoOther) {
+    struct Row {
+        int megahertz;
+        std::string band;  // empty: no row
+    };
+    const Row rows[] = {{0, ""},     {1, "160M"}, {2, ""},  {3, "80M"},  {4, ""},  {6, ""},
+                        {7, "40M"},  {8, ""},     {9, ""},  {10, "30M"}, {11, ""}, {13, ""},
+                        {14, "20M"}, {15, ""},    {17, ""}, {18, "17M"}, {19, ""}, {20, ""},
+                        {21, "15M"}, {22, ""},    {23, ""}, {24, "12M"}, {25, ""}, {27, ""},
+                        {28, "10M"}, {29, "10M"}, {30, ""}, {99, ""}};
+    for (const auto& [megahertz, band] : rows) {
+        for (const std::string kilohertz : {"000", "999"}) {
+            const std::string frequency = std::to_string(megahertz) + "." + kilohertz;
+            std::string record =
+                "<FREQ:" + std::to_string(frequency.size()) + ">" + frequency + "<EOR>";
+            const std::string before = record.substr(0, record.size() - 5);
+            ASSERT_TRUE(RewriteRecord(record, Comment("")));
+            const std::string bandField =
+                band.empty() ? "" : "<BAND:" + std::to_string(band.size()) + ">" + band + " ";
+            const std::string text = "Freq=" + std::to_string(megahertz) + " " + kilohertz + "KHz";
+            EXPECT_EQ(record, before + bandField + "<COMMENT:" + std::to_string(text.size()) + ">" +
+                                  text + "<EOR>")
+                << frequency;
+        }
+    }
+}
+
+// A BAND field is added where the record has none and the frequency step wrote a frequency
+// text: "BAND:" or "Freq=" anywhere else counts for nothing.
+TEST(RewriteRecord, AddsABandWhereTheRecordHasNoBandField) {
     ExpectRewrites({
-        {"BAND field", Comment(""), "<BAND:3>20M<FREQ:5>7.030<EOR>",
+        {"a BAND field", Comment(""), "<BAND:3>20M<FREQ:5>7.030<EOR>",
          "<BAND:3>20M<FREQ:5>7.030<COMMENT:13>Freq=7 030KHz<EOR>"},
+        {"a BAND field whose length is no number", Comment(""), "<band:x>20M<FREQ:5>7.030<EOR>",
+         "<band:x>20M<FREQ:5>7.030<COMMENT:13>Freq=7 030KHz<EOR>"},
+        {"MY_BAND is another field", Comment(""), "<MY_BAND:2>2m<FREQ:5>7.030<EOR>",
+         "<MY_BAND:2>2m<FREQ:5>7.030<BAND:3>40M <COMMENT:13>Freq=7 030KHz<EOR>"},
         {"band: inside a comment", Comment(""), "<FREQ:5>7.030<COMMENT:9>band:none<EOR>",
-         "<FREQ:5>7.030<COMMENT:23>band:none Freq=7 030KHz<EOR>"},
-        {"band: in the comment for all QSOs", Comment("band:x"), "<FREQ:5>7.030<EOR>",
-         "<FREQ:5>7.030<COMMENT:21>Freq=7 030KHz band:x <EOR>"},
-        {"the first Freq= counts", Comment(""), "<NOTES:7>freq=14<FREQ:5>7.030<EOR>",
-         "<NOTES:7>freq=14<FREQ:5>7.030<COMMENT:13>Freq=7 030KHz<EOR>"},
+         "<FREQ:5>7.030<BAND:3>40M <COMMENT:23>band:none Freq=7 030KHz<EOR>"},
+        {"band: in the comment for all QSOs", Comment("band: 20m net"), "<FREQ:8>14.08500 <EOR>",
+         "<FREQ:8>14.08500 <BAND:3>20M <COMMENT:29>Freq=14 085KHz band: 20m net <EOR>"},
+        {"Freq= in a value", Comment(""), "<NOTES:9>Freq=28 x <FREQ:7>7.03000 <EOR>",
+         "<NOTES:9>Freq=28 x <FREQ:7>7.03000 <BAND:3>40M <COMMENT:13>Freq=7 030KHz<EOR>"},
+        {"Freq= between fields", Comment(""), "<FREQ:5>7.030 Freq=14 <EOR>",
+         "<FREQ:5>7.030 Freq=14 <BAND:3>40M <COMMENT:13>Freq=7 030KHz<EOR>"},
+        {"Freq= in the comment for all QSOs, no FREQ", Comment("Freq=14 x"), "<A:1>x<EOR>",
+         "<A:1>x<COMMENT:10>Freq=14 x <EOR>"},
     });
 }
 
-TEST(RewriteRecord, PlacesTheStepTwoCommentByTheCaseOfTheEndMarker) {
+// Only fields are read: a tag inside a value is the value's text.
+TEST(RewriteRecord, ReadsTheFieldsAndNotTheTagsInsideValues) {
     ExpectRewrites({
-        {"lower-case marker: comment goes to the front first", Comment("contest"),
-         "<QSO_DATE:8>20070115 <FREQ:8>14.08500 <COMMENT:5>hello <eor>",
-         "<QSO_DATE:8>20070115 <FREQ:8>14.08500  <BAND:3>20M "
-         "<COMMENT:28>Freq=14 085KHz contest hello<eor>"},
-        {"capital marker: comment goes last", Comment("contest"),
-         "<QSO_DATE:8>20070115 <FREQ:8>14.08500 <COMMENT:5>hello <EOR>",
-         "<QSO_DATE:8>20070115 <FREQ:8>14.08500  <BAND:3>20M "
-         "<COMMENT:29>hello Freq=14 085KHz contest <EOR>"},
-        {"lower-case marker: the band step meets the comment's Freq= first", Comment(""),
-         "<FREQ:8>14.08500 <NOTES:7>FREQ=7 <eor>",
-         "<FREQ:8>14.08500 <NOTES:7>FREQ=7 <BAND:3>20M <COMMENT:14>Freq=14 085KHz<eor>"},
-        {"capital marker: the band step meets the record's FREQ= first", Comment(""),
-         "<FREQ:8>14.08500 <NOTES:7>FREQ=7 <EOR>",
-         "<FREQ:8>14.08500 <NOTES:7>FREQ=7 <BAND:3>40M <COMMENT:14>Freq=14 085KHz<EOR>"},
-        {"no marker: all at the front", Comment(""), "<FREQ:5>7.030<NAME:4>Anna",
-         "<COMMENT:13>Freq=7 030KHz<NOTES:5>Anna, <BAND:3>40M <FREQ:5>7.030"},
-        {"empty record with a comment", Comment("contest"), "", "<COMMENT:8>contest "},
-        {"empty record without one", Comment(""), "", ""},
+        {"a NAME inside a comment", Comment(""),
+         "<CALL:4>W1AW <COMMENT:16>see <NAME:3>Bob <NAME:4>Hans <EOR>",
+         "<CALL:4>W1AW  <NOTES:5>Hans, <COMMENT:16>see <NAME:3>Bob <EOR>"},
+        {"a FREQ inside a value", Comment(""), "<NOTES:18>old <FREQ:5>3.500 <FREQ:8>14.08500 <EOR>",
+         "<NOTES:18>old <FREQ:5>3.500 <FREQ:8>14.08500 <BAND:3>20M "
+         "<COMMENT:14>Freq=14 085KHz<EOR>"},
+        {"a QSO_DATE inside a value", Filter("20070101", "20071231"),
+         "<COMMENT:22>x<QSO_DATE:8>20990101 <QSO_DATE:8>20070115 <EOR>",
+         "<QSO_DATE:8>20070115 <COMMENT:22>x<QSO_DATE:8>20990101 <EOR>"},
+        {"a COMMENT inside a value", Comment(""), "<NOTES:14>a<COMMENT:1>b c<EOR>",
+         "<NOTES:14>a<COMMENT:1>b c<EOR>"},
+        {"a NAME whose \">\" is the marker's", Comment(""), "<CALL:1>x<NAME:5:<eor>",
+         "<CALL:1>x<NAME:5:<eor>"},
+        {"text after the marker", Comment(""), "<A:1>x<EOR><NAME:3>Bob", "<A:1>x<EOR><NAME:3>Bob"},
     });
 }
 
@@ -229,19 +265,9 @@ TEST(RewriteRecord, MovesTheFirstNameAndQthIntoNotes) {
     });
 }
 
-TEST(RewriteRecord, NeverTakesOutTheEndMarker) {
-    // Text inside a value or a tag that lost its ">" is read as a field by the rule; it still
-    // ends before the marker, so the record keeps it.
-    ExpectRewrites({
-        {"a NAME inside a value", Comment(""), "<NOTES:4>a<NAME:9>Bob<EOR>",
-         "<NOTES:4>a<NOTES:4>Bob, <EOR>"},
-        {"a NAME whose \">\" is the marker's", Comment(""), "<CALL:1>x<NAME:5:<eor>",
-         "<CALL:1>x<NOTES:1>, <eor>"},
-        {"a COMMENT inside a value", Comment(""), "<NOTES:4>a<COMMENT:9>b<EOR>",
-         "<NOTES:4>a<COMMENT:1>b<EOR>"},
-    });
-    // Nor makes one of the text around a field it takes out, and says where a blank keeps it
-    // apart.
+// Taking out a field never makes an end marker of the text around it: a blank keeps them apart,
+// and a mend says so.
+TEST(RewriteRecord, KeepsApartAMarkerThatTakingOutAFieldWouldJoin) {
     struct Case {
         std::string record, rewritten;
         TMends mends;
@@ -286,11 +312,24 @@ TEST(RewriteRecord, FailsOnALengthThatIsNotANumber) {
         {Comment(""), "<NAME:\0\0or>a<EOR>"s, "'\0\0or' is not a valid integer value"s},
         {Filter("20070101", "20070131"), "<QSO_DATE:D>20070101<EOR>",
          "'D' is not a valid integer value"},
+        {Comment(""), "<NAME:3000000000>Anna<EOR>", "'3000000000' is not a valid integer value"},
+        // The first field of a kind is read: a second one's length is no matter.
+        {Comment(""), "<QTH:x>a<QTH:1>b<EOR>", "'x' is not a valid integer value"},
+        // Steps read in their order: FREQ before NAME before QTH before COMMENT.
+        {Comment(""), "<COMMENT:y>a<QTH:z>b<NAME:x>c<EOR>", "'x' is not a valid integer value"},
+        {Comment(""), "<NAME:x>c<FREQ:f>1<EOR>", "'f' is not a valid integer value"},
     };
     for (const auto& c : cases) {
         std::string record = c.record;
         EXPECT_CONVERSION_ERROR(RewriteRecord(record, c.options), c.message);
     }
+    // A field that no step reads may have any length; a tag inside a value is no field.
+    ExpectRewrites({
+        {"MODE", Comment(""), "<MODE:x>CW<EOR>", "<MODE:x>CW<EOR>"},
+        {"inside a value", Comment(""), "<NOTES:9><NAME:x>b<EOR>", "<NOTES:9><NAME:x>b<EOR>"},
+        {"a dropped record reads no more", Filter("20070101", "20070131"),
+         "<QSO_DATE:8>20080101<NAME:x>b<EOR>", std::nullopt},
+    });
 }
 
 }  // namespace

@@ -70,15 +70,5 @@ TEST_F(SourceWindowTest, EndsTheInputAtTheFirstByte26) {
     }
 }
 
-TEST_F(SourceWindowTest, ReadsAgainFromTheStart) {
-    SourceWindow window(Source("abc"), 2);
-    window.ReadMore(0);
-    window.ReadMore(1);
-    window.Rewind();
-    EXPECT_EQ(window.Begin(), 0);
-    window.ReadMore(0);
-    EXPECT_EQ(At(window, 0), "ab");
-}
-
 }  // namespace
 }  // namespace corvane

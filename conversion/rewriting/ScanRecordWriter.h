@@ -1,0 +1,158 @@
+// The one scan's output of a record: the record's own bytes without the fields taken out and the
+// line breaks between fields, then the added fields and the end marker.
+#pragma once
+
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rewriting/BandTable.h"
+#include "rewriting/CommentMerge.h"
+#include "rewriting/FieldText.h"
+#include "rewriting/FrequencyText.h"
+#include "rewriting/NotesField.h"
+#include "rewriting/RunComment.h"
+#include "text/TextBuffer.h"
+
+namespace corvane {
+
+// The values that the steps read, as the scan met their fields.
+struct TNotedFields {
+    std::optional<std::string_view> Date;
+    std::optional<std::string_view> Frequency;
+    std::optional<std::string_view> Name;
+    std::optional<std::string_view> Qth;
+    std::vector<std::string_view>& Comments;  // every COMMENT value, in order
+    bool HasBand = false;
+};
+
+class TScanRecordWriter {
+  public:
+    explicit TScanRecordWriter(TextBuffer& out) : out_(out) {}
+
+    // The output's size so far.
+    std::size_t Size() const { return out_.Size(); }
+
+    // The record starts at Begin.
+    void Start(const char* begin) {
+        outStart_ = out_.Size();
+        begin_ = begin;
+        copyFrom_ = begin;
+    }
+    // Nothing of the record is written: it is dropped, or left to the step-by-step rule.
+    void Cut() { out_.CutTo(outStart_); }
+
+    // Copies the record's bytes from where copying stopped up to End. The bytes read are
+    // followed by padding, so that the copy may read past End.
+    void CopyUpTo(const char* end) {
+        out_.AppendPadded(std::string_view(copyFrom_, static_cast<std::size_t>(end - copyFrom_)));
+    }
+    // Leaves out the bytes from Begin to End: a field taken out, or a line break between fields.
+    void LeaveOut(const char* begin, const char* end) {
+        if (begin != copyFrom_) {
+            CopyUpTo(begin);
+        }
+        copyFrom_ = end;
+    }
+
+    // Ends the record at its marker, which starts at Marker and whose blanks kept with it end at
+    // RecordEnd: the record's bytes up to the marker, then BAND, NOTES and the merged COMMENT,
+    // the marker and its blanks, and CR LF where EndsLine. Mostly the source's own CR LF is
+    // copied with them.
+    void End(const char* marker, const char* recordEnd, const TNotedFields& fields,
+             const TRunComment& comment, bool endsLine) {
+        CopyUpTo(marker);
+        // The rest is written into room made once. The values taken out come back, with the
+        // megahertz, as at most the record's bytes; the rest is a few tags, the marker's blanks
+        // and the comment for all QSOs.
+        const auto recordSize = static_cast<std::size_t>(recordEnd - begin_);
+        TextRoom room =
+            out_.MakeRoom(2 * recordSize + kMostAdded + comment.Options.CommentText.size());
+        const TStepTwo stepTwo{ReadFrequency(fields.Frequency), !IsCapitalMarker(marker)};
+        if (stepTwo.Frequency && !fields.HasBand) {
+            room += BandOfFrequency(*stepTwo.Frequency);
+        }
+        AppendNotesField(room, fields.Name, fields.Qth);
+        AppendMergedComment(room, stepTwo, fields.Comments, comment);
+        const auto kept = static_cast<std::size_t>(recordEnd - marker);
+        if (endsLine && recordEnd[0] == '\r' && recordEnd[1] == '\n') {
+            room.AppendPadded(std::string_view(marker, kept + 2));
+        } else {
+            room.AppendPadded(std::string_view(marker, kept));
+            if (endsLine) {
+                room += "\r\n";
+            }
+        }
+        out_.EndAt(room);
+    }
+
+  private:
+    // The frequency step's COMMENT field: its frequency text, if any, then the comment for all
+    // QSOs. It stands in front of the record where the marker is not written "<EOR>", so that the
+    // merge meets it first.
+    struct TStepTwo {
+        std::optional<TFrequency> Frequency;
+        bool InFront;
+
+        bool Adds(const TRunComment& comment) const { return Frequency || comment.Given; }
+        void AppendTo(TextRoom& out, const TRunComment& comment) const {
+            if (Frequency) {
+                AppendFrequencyText(out, *Frequency);
+                out += comment.AfterBlank;
+            } else if (comment.Given) {
+                out += comment.Options.CommentText;
+            }
+        }
+    };
+
+    static bool IsCapitalMarker(const char* at) { return std::memcmp(at, "<EOR>", 5) == 0; }
+
+    // The one COMMENT field that the merge leaves: the record's own values, with the frequency
+    // step's in front of them or after them. Without a value of the record's own, it is the
+    // frequency text and what the comment for all QSOs always gives.
+    static void AppendMergedComment(TextRoom& out_, const TStepTwo& stepTwo,
+                                    const std::vector<std::string_view>& values,
+                                    const TRunComment& comment) {
+        if (values.empty()) {
+            if (stepTwo.Frequency) {
+                AppendTag(out_, "<COMMENT:",
+                          stepTwo.Frequency->TextSize() + comment.AfterFrequency.size());
+                AppendFrequencyText(out_, *stepTwo.Frequency);
+                out_ += comment.AfterFrequency;
+            } else if (comment.Given) {
+                AppendField(out_, "<COMMENT:", comment.AloneMerged);
+            }
+            return;
+        }
+        const std::size_t opening = out_.Size();
+        out_ += kMergedCommentOpening;
+        const bool addsStepTwo = stepTwo.Adds(comment);
+        if (addsStepTwo && stepTwo.InFront) {
+            out_ += ' ';
+            stepTwo.AppendTo(out_, comment);
+        }
+        // The values lie in the bytes scanned, which padding follows.
+        for (const std::string_view value : values) {
+            out_ += ' ';
+            out_.AppendPadded(value);
+        }
+        if (addsStepTwo && !stepTwo.InFront) {
+            out_ += ' ';
+            stepTwo.AppendTo(out_, comment);
+        }
+        CloseMergedCommentField(out_, opening);
+    }
+
+    // The tags, blanks and line end that a record's end adds besides its values, and room for
+    // the last copy to write sixteen characters past its end.
+    static constexpr std::size_t kMostAdded = 128;
+
+    TextCursor out_;
+    std::size_t outStart_ = 0;
+    const char* begin_ = nullptr;
+    const char* copyFrom_ = nullptr;
+};
+
+}  // namespace corvane
