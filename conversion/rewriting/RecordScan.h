@@ -15,6 +15,7 @@
 //   <NAME:12>Ferenc Tankó <EOR>           left: a length that may count characters
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -96,26 +97,27 @@ class TRecordScan {
 
     // Scans the record from Begin, where the record before it ended.
     TFastRecord Run(const char* begin, const TRunComment& comment) {
-        Start(begin);
+        Start(begin, comment.Options.CommentText.size());
         const char* at = begin;
-        // Mostly the record starts on the line after the one before.
-        if (at[0] == '\r' && at[1] == '\n' && at[2] == '<') {
-            at += 2;
-            writer_.LeaveOut(begin, at);
-            ++breaks_;
-        } else if (!PassGap(at)) {
-            return Stopped();
-        }
-        if (at == end_) {
-            return InputEnds();
-        }
         // Each look at the bytes after a value also finds the end of the next tag's name.
-        const char* colon = FindStop(at + 1);
+        const char* colon = nullptr;
+        // Mostly the record starts on the line after the one before.
+        if (!record_scan_detail::IsLineBreak(*at) ||
+            !PassLineBreakToTag(begin, 0, begin, begin, at, colon)) {
+            if (!PassGap(at)) {
+                return Stopped();
+            }
+            if (at == end_) {
+                return InputEnds();
+            }
+            colon = FindStop(at + 1);
+        }
         for (;;) {
             // At a "<" within the bytes, Colon the first stop after it: a field or the marker.
             const char* valueBegin;
             std::size_t length;
-            if (!ReadShortTag(at, colon, valueBegin, length)) {
+            if (!ReadShortTag(at, colon, valueBegin, length) &&
+                !ReadShortTypedTag(at, colon, valueBegin, length)) {
                 if (IsMarkerTag(at, colon)) {
                     return Finish(at, comment);
                 }
@@ -141,9 +143,9 @@ class TRecordScan {
     }
 
   private:
-    void Start(const char* begin) {
+    void Start(const char* begin, std::size_t commentSize) {
         begin_ = begin;
-        writer_.Start(begin);
+        writer_.Start(begin, end_, commentSize);
         breaks_ = 0;
         outcome_ = TOutcome::NotTaken;
         fields_.Date.reset();
@@ -283,7 +285,7 @@ class TRecordScan {
             }
             window_.MoveTo(valueBegin);
         }
-        const std::uint64_t stops = window_.From(valueBegin, length + 2);
+        const std::uint64_t stops = window_.Held(valueBegin);
         // 64 where there is none.
         const auto first = static_cast<std::size_t>(std::countr_zero(stops));
         const bool nextTag =
@@ -303,7 +305,44 @@ class TRecordScan {
             colon = FindStop(window_.End());
             return true;
         }
+        // Logs of a field a line: a line break, a blank before it or none, then the next tag.
+        if (first - length <= 1 && (first == length || *valueEnd == ' ')) {
+            const char* const stop = valueBegin + first;
+            if (record_scan_detail::IsLineBreak(*stop)) {
+                return PassLineBreakToTag(valueBegin, stops, window_.End(), stop, at, colon) ||
+                       PassValueAndGapSlowly(valueBegin, valueEnd, at, colon);
+            }
+        }
         return PassValueAndGapSlowly(valueBegin, valueEnd, at, colon);
+    }
+
+    // Drops the line break at Stop where the next tag follows it at once; false for any other
+    // text, which PassGap then reads. Stops: the stops from Base on, known up to Known, the first
+    // of them Stop's.
+    bool PassLineBreakToTag(const char* base, std::uint64_t stops, const char* known,
+                            const char* stop, const char*& at, const char*& colon) {
+        const bool crLf = stop[0] == '\r' && stop[1] == '\n';
+        const char* const tag = stop + (crLf ? 2 : 1);
+        if (tag >= end_ || *tag != '<') {
+            return false;
+        }
+        writer_.LeaveOut(stop, tag);
+        ++breaks_;
+        at = tag;
+        // The stops of the break, of a CR LF's LF and of the "<" come first; the next one ends
+        // the tag's name.
+        if (tag < known) {
+            stops &= stops - 1;
+            if (crLf) {
+                stops &= stops - 1;
+            }
+            if (stops &= stops - 1; stops != 0) {
+                colon = base + std::countr_zero(stops);
+                return true;
+            }
+        }
+        colon = FindStop(std::max(known, tag + 1));
+        return true;
     }
 
     // The same for any value and any text after it.

@@ -133,6 +133,8 @@ class TStopWindow {
     bool Holds(const char* at, std::size_t needed) const {
         return static_cast<std::size_t>(at - window_) + needed <= kScanWindow;
     }
+    // The stops from At on, where the window holds At.
+    std::uint64_t Held(const char* at) const { return stops_ >> (at - window_); }
     // Looks at the places from At.
     void MoveTo(const char* at) {
         window_ = at;

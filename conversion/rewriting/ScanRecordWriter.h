@@ -30,24 +30,27 @@ struct TNotedFields {
 
 class TScanRecordWriter {
   public:
-    explicit TScanRecordWriter(TextBuffer& out) : out_(out) {}
+    explicit TScanRecordWriter(TextBuffer& out) : out_(out), room_(out_.MakeRoom(0)) {}
 
     // The output's size so far.
     std::size_t Size() const { return out_.Size(); }
 
-    // The record starts at Begin.
-    void Start(const char* begin) {
-        outStart_ = out_.Size();
+    // The record starts at Begin, and ends at End at the latest. Its output is written into
+    // room made once: the record's bytes kept, the values taken out, which come back, and the
+    // megahertz, at most three times its bytes; the rest is a few tags, the marker's blanks and
+    // the comment for all QSOs.
+    void Start(const char* begin, const char* end, std::size_t commentSize) {
         begin_ = begin;
         copyFrom_ = begin;
+        room_ = out_.MakeRoom(3 * static_cast<std::size_t>(end - begin) + kMostAdded + commentSize);
     }
     // Nothing of the record is written: it is dropped, or left to the step-by-step rule.
-    void Cut() { out_.CutTo(outStart_); }
+    void Cut() {}
 
     // Copies the record's bytes from where copying stopped up to End. The bytes read are
     // followed by padding, so that the copy may read past End.
     void CopyUpTo(const char* end) {
-        out_.AppendPadded(std::string_view(copyFrom_, static_cast<std::size_t>(end - copyFrom_)));
+        room_.AppendPadded(std::string_view(copyFrom_, static_cast<std::size_t>(end - copyFrom_)));
     }
     // Leaves out the bytes from Begin to End: a field taken out, or a line break between fields.
     void LeaveOut(const char* begin, const char* end) {
@@ -64,12 +67,7 @@ class TScanRecordWriter {
     void End(const char* marker, const char* recordEnd, const TNotedFields& fields,
              const TRunComment& comment, bool endsLine) {
         CopyUpTo(marker);
-        // The rest is written into room made once. The values taken out come back, with the
-        // megahertz, as at most the record's bytes; the rest is a few tags, the marker's blanks
-        // and the comment for all QSOs.
-        const auto recordSize = static_cast<std::size_t>(recordEnd - begin_);
-        TextRoom room =
-            out_.MakeRoom(2 * recordSize + kMostAdded + comment.Options.CommentText.size());
+        TextRoom& room = room_;
         const TStepTwo stepTwo{ReadFrequency(fields.Frequency), !IsCapitalMarker(marker)};
         if (stepTwo.Frequency && !fields.HasBand) {
             room += BandOfFrequency(*stepTwo.Frequency);
@@ -150,7 +148,7 @@ class TScanRecordWriter {
     static constexpr std::size_t kMostAdded = 128;
 
     TextCursor out_;
-    std::size_t outStart_ = 0;
+    TextRoom room_;
     const char* begin_ = nullptr;
     const char* copyFrom_ = nullptr;
 };

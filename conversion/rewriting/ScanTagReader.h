@@ -57,6 +57,29 @@ inline bool ReadShortTag(const char* at, const char* colon, const char*& valueBe
     return false;
 }
 
+// The same for a tag with one or two digits and a data type of one letter, as ADIF writes it:
+// ":8:D>" or ":12:S>".
+inline bool ReadShortTypedTag(const char* at, const char* colon, const char*& valueBegin,
+                              std::size_t& length) {
+    using adif_tag_detail::DigitValue;
+    const auto isLetter = [](char c) { return static_cast<unsigned>((c | 0x20) - 'a') < 26; };
+    const unsigned first = DigitValue(colon[1]);
+    if (*colon != ':' || first > 9 || colon == at + 1) {
+        return false;
+    }
+    const char* type = colon + 2;
+    length = first;
+    if (DigitValue(*type) <= 9) {
+        length = first * 10 + DigitValue(*type);
+        ++type;
+    }
+    if (type[0] != ':' || !isLetter(type[1]) || type[2] != '>') {
+        return false;
+    }
+    valueBegin = type + 3;
+    return true;
+}
+
 // Whether the end marker stands at At, whose first stop after it is Colon: "<EOR>" in any case.
 inline bool IsMarkerTag(const char* at, const char* colon) {
     return colon == at + 4 && IsMarkerAt(std::string_view(at, 5), 0, kEndOfRecord);

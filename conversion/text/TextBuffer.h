@@ -43,17 +43,22 @@ inline constexpr std::size_t kShortText = 16;
     }
 }
 
-// Copies Text to To sixteen characters at a time, past its end: sixteen more characters must be
-// readable after Text and writable after its room. Longer texts go to memcpy.
-inline constexpr std::size_t kChunk = 16;
+// Copies Text to To in one step where it is short, else sixteen characters at a time, past its
+// end: 32 more characters must be readable after Text and writable after its room. Longer texts
+// go to memcpy.
+inline constexpr std::size_t kChunk = 32;
 [[gnu::always_inline]] inline void CopyPadded(char* to, std::string_view text) {
     constexpr std::size_t kMostChunked = 64;
+    if (text.size() <= kChunk) {
+        std::memcpy(to, text.data(), kChunk);
+        return;
+    }
     if (text.size() > kMostChunked) {
         std::memcpy(to, text.data(), text.size());
         return;
     }
-    for (std::size_t at = 0; at < text.size(); at += kChunk) {
-        std::memcpy(to + at, text.data() + at, kChunk);
+    for (std::size_t at = 0; at < text.size(); at += 16) {
+        std::memcpy(to + at, text.data() + at, 16);
     }
 }
 
