@@ -47,7 +47,7 @@ struct TRun {
 };
 
 TRun Convert(corvane::TConversionSettings settings, const std::string& outputPath,
-             const corvane::TReading& reading);
+             const corvane::TReadSettings& reading);
 
 std::string ReadAll(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -147,7 +147,7 @@ std::size_t CountLineEnds(std::string_view text) {
 }
 
 TRun Convert(corvane::TConversionSettings settings, const std::string& outputPath,
-             const corvane::TReading& reading) {
+             const corvane::TReadSettings& reading) {
     settings.OutputPath = outputPath;
     TRun run;
     try {
@@ -188,7 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     settings.UseDateFilter = options.UseDateFilter;
     settings.StartDate = {2007, 1, 1};
     settings.EndDate = {2007, 1, 31};
-    corvane::TReading streaming;
+    corvane::TReadSettings streaming;
     streaming.BlockSize = blockSize == 0 ? streaming.BlockSize : blockSize;
     streaming.LongestScannedRecord =
         longestScanned == 0 ? streaming.LongestScannedRecord : longestScanned;

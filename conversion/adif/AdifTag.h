@@ -129,8 +129,12 @@ inline std::optional<TShortLength> ShortLengthAt(const char* p) {
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     const char* const name = begin + at + 1;
+    // Mostly a "<" that opens no tag is followed by another "<", a ">" or a ":".
+    if (name == end || !kNameCharacters[static_cast<unsigned char>(*name)]) {
+        return std::nullopt;
+    }
     const char* const colon = SkipName(name, end);
-    if (colon == name || colon == end || *colon != ':') {
+    if (colon == end || *colon != ':') {
         return std::nullopt;
     }
     const char* const digits = colon + 1;

@@ -149,6 +149,17 @@ std::size_t RecordAssembler::EndRecord(std::string_view line, std::size_t marker
 }
 
 void RecordAssembler::NoteJoin() {
+    // Only a value that holds such a byte may have a length that counts characters, and the
+    // joins before it are of no matter.
+    if (!sawHighByte_) {
+        sawHighByte_ = std::any_of(record_.begin() + static_cast<std::ptrdiff_t>(highBytesSought_),
+                                   record_.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        highBytesSought_ = record_.size();
+        if (!sawHighByte_) {
+            return;
+        }
+    }
     if (joins_.size() <= record_.size()) {
         joins_.resize(record_.size() + 1);
     }
@@ -171,6 +182,8 @@ void RecordAssembler::StartRecord() {
     valueOwed_ = 0;
     markerBegun_ = 0;
     joins_.clear();
+    sawHighByte_ = false;
+    highBytesSought_ = 0;
 }
 
 }  // namespace corvane

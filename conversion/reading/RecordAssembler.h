@@ -62,8 +62,11 @@ class RecordAssembler {
     std::int64_t valueOwed_ = 0;
     // The characters of an end marker that the record ends with, the rest on a line to come.
     std::size_t markerBegun_ = 0;
-    // Bit I: a line break between fields was dropped right before the record's character I.
+    // Bit I: a line break between fields was dropped right before the record's character I; noted
+    // once the record holds a byte of 0x80 or above.
     std::vector<bool> joins_;
+    bool sawHighByte_ = false;
+    std::size_t highBytesSought_ = 0;  // the record's characters looked at for one
 };
 
 }  // namespace corvane

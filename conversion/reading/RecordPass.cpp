@@ -18,11 +18,13 @@ static_assert(SourceWindow::kPadding >= kScanPadding);
 constexpr std::int64_t kInputEnded = -1;
 // What the output holds before it is written: about what a block of the source gives.
 constexpr std::size_t kOutputBlock = std::size_t{1} << 20;
+// The most records assembled one after the other before the scan is tried again.
+constexpr std::size_t kMostAssembledInARow = 64;
 
 }  // namespace
 
 RecordPass::RecordPass(SourceWindow& window, OutputFile& output, const TRewriteOptions& options,
-                       RecordPassReport& report, const TReading& reading)
+                       RecordPassReport& report, const TReadSettings& reading)
     : window_(window),
       output_(output),
       options_(options),
@@ -31,21 +33,29 @@ RecordPass::RecordPass(SourceWindow& window, OutputFile& output, const TRewriteO
       longestScanned_(static_cast<std::int64_t>(reading.LongestScannedRecord)),
       fast_(options),
       assembler_([this](const RecordAssembler::TRecord& record) { Rewrite(record); },
-                 [this](std::int64_t line, std::string_view mend) {
-                     report_.Mended(line, std::string(mend));
-                 }) {}
+                 [this](std::int64_t line, std::string_view mend) { report_.Mended(line, mend); }) {}
 
 std::int64_t RecordPass::Run(std::int64_t start, std::int64_t line) {
     line_ = line;
+    // Records assembled before the scan is tried again: where it takes none of them, as in a log
+    // damaged throughout, it is tried after twice as many as before, up to a limit.
+    std::size_t assembled = 1;
     for (std::int64_t at = start;;) {
-        if (fastScan_ && (at = ScanFast(at)) == kInputEnded) {
-            break;
+        if (fastScan_) {
+            const std::int64_t scanned = ScanFast(at);
+            if (scanned == kInputEnded) {
+                break;
+            }
+            assembled = scanned == at ? std::min(2 * assembled, kMostAssembledInARow) : 1;
+            at = scanned;
         }
-        const auto next = Assemble(at);
-        if (!next) {
-            break;
+        for (std::size_t record = 0; record != assembled; ++record) {
+            const auto next = Assemble(at);
+            if (!next) {
+                return written_;
+            }
+            at = *next;
         }
-        at = *next;
     }
     return written_;
 }

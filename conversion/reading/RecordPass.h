@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "adif/Mends.h"
 #include "platform/Files.h"
@@ -17,7 +18,7 @@ namespace corvane {
 
 // How a run reads its source. Every run reads the same way; tests and fuzz targets change it
 // to show that the result does not depend on it.
-struct TReading {
+struct TReadSettings {
     // Bytes read at a time. A record that runs on past the bytes at hand is scanned again once
     // it is held whole: at most a block of it is scanned in vain.
     std::size_t BlockSize = std::size_t{1} << 16;
@@ -34,7 +35,7 @@ class RecordPassReport {
     // The pass has read Lines lines and Bytes bytes of the source.
     virtual void Read(std::int64_t lines, std::int64_t bytes) = 0;
     // Line: the source's line where the mended record starts.
-    virtual void Mended(std::int64_t line, const std::string& mend) = 0;
+    virtual void Mended(std::int64_t line, std::string_view mend) = 0;
 };
 
 // Each record goes by the one scan where it takes it, else it is assembled from its lines and
@@ -42,7 +43,7 @@ class RecordPassReport {
 class RecordPass {
   public:
     RecordPass(SourceWindow& window, OutputFile& output, const TRewriteOptions& options,
-               RecordPassReport& report, const TReading& reading);
+               RecordPassReport& report, const TReadSettings& reading);
 
     // Reads the records from Start, which lies on the source's line numbered Line; gives the
     // number written.

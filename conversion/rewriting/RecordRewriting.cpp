@@ -256,6 +256,11 @@ bool RewriteRecord(std::string& record, const TRewriteOptions& options, TMends* 
     // The band goes by the frequency text of step 2, which the step adds below.
     const std::string_view band =
         !fields.HasBand && frequency ? BandOfFrequency(*frequency) : std::string_view();
+    // Mostly a record read step by step is damaged so that it holds none of the fields read.
+    if (!frequency && !fields.Name && !fields.Qth && fields.Comments.empty() &&
+        options.CommentText == " ") {
+        return true;
+    }
     TRecordEdit edit(record, fields, mends);
     AddFrequencyComment(edit, fields, frequency, options);
     if (!band.empty()) {

@@ -76,7 +76,7 @@ inline bool IsBlankAndOpen(const char* at) {
 // The scan of the records in Bytes, one after the other. The end of the bytes holds a "<", and
 // padding follows it. Every step that cannot go on sets the outcome and gives false.
 // The values that one look at the stops passes, with the blank and the "<" after them.
-inline constexpr std::size_t kShortValue = kScanWindow - 2;
+inline constexpr std::size_t kValueInOneLook = kScanWindow - 2;
 
 template <typename Masks>
 class TRecordScan {
@@ -131,7 +131,8 @@ class TRecordScan {
             }
             // A short value that runs on past the bytes at hand holds End's "<", and
             // PassValueAndGap sees it.
-            if (length >= kShortValue && length >= static_cast<std::size_t>(end_ - valueBegin)) {
+            if (length >= kValueInOneLook &&
+                length >= static_cast<std::size_t>(end_ - valueBegin)) {
                 ValueRunsOn(valueBegin);
                 return Stopped();
             }
@@ -280,7 +281,7 @@ class TRecordScan {
         const char* const valueEnd = valueBegin + length;
         // The value, its blank and the "<" lie in the places looked at.
         if (!window_.Holds(valueBegin, length + 2)) {
-            if (length >= kShortValue) {
+            if (length >= kValueInOneLook) {
                 return PassValueAndGapSlowly(valueBegin, valueEnd, at, colon);
             }
             window_.MoveTo(valueBegin);

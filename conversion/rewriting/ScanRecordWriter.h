@@ -40,7 +40,6 @@ class TScanRecordWriter {
     // megahertz, at most three times its bytes; the rest is a few tags, the marker's blanks and
     // the comment for all QSOs.
     void Start(const char* begin, const char* end, std::size_t commentSize) {
-        begin_ = begin;
         copyFrom_ = begin;
         room_ = out_.MakeRoom(3 * static_cast<std::size_t>(end - begin) + kMostAdded + commentSize);
     }
@@ -67,30 +66,30 @@ class TScanRecordWriter {
     void End(const char* marker, const char* recordEnd, const TNotedFields& fields,
              const TRunComment& comment, bool endsLine) {
         CopyUpTo(marker);
-        TextRoom& room = room_;
-        const TStepTwo stepTwo{ReadFrequency(fields.Frequency), !IsCapitalMarker(marker)};
-        if (stepTwo.Frequency && !fields.HasBand) {
-            room += BandOfFrequency(*stepTwo.Frequency);
+        const TFrequencyComment frequencyComment{ReadFrequency(fields.Frequency),
+                                                 !IsCapitalMarker(marker)};
+        if (frequencyComment.Frequency && !fields.HasBand) {
+            room_ += BandOfFrequency(*frequencyComment.Frequency);
         }
-        AppendNotesField(room, fields.Name, fields.Qth);
-        AppendMergedComment(room, stepTwo, fields.Comments, comment);
+        AppendNotesField(room_, fields.Name, fields.Qth);
+        AppendMergedComment(room_, frequencyComment, fields.Comments, comment);
         const auto kept = static_cast<std::size_t>(recordEnd - marker);
         if (endsLine && recordEnd[0] == '\r' && recordEnd[1] == '\n') {
-            room.AppendPadded(std::string_view(marker, kept + 2));
+            room_.AppendPadded(std::string_view(marker, kept + 2));
         } else {
-            room.AppendPadded(std::string_view(marker, kept));
+            room_.AppendPadded(std::string_view(marker, kept));
             if (endsLine) {
-                room += "\r\n";
+                room_ += "\r\n";
             }
         }
-        out_.EndAt(room);
+        out_.EndAt(room_);
     }
 
   private:
     // The frequency step's COMMENT field: its frequency text, if any, then the comment for all
     // QSOs. It stands in front of the record where the marker is not written "<EOR>", so that the
     // merge meets it first.
-    struct TStepTwo {
+    struct TFrequencyComment {
         std::optional<TFrequency> Frequency;
         bool InFront;
 
@@ -110,46 +109,45 @@ class TScanRecordWriter {
     // The one COMMENT field that the merge leaves: the record's own values, with the frequency
     // step's in front of them or after them. Without a value of the record's own, it is the
     // frequency text and what the comment for all QSOs always gives.
-    static void AppendMergedComment(TextRoom& out_, const TStepTwo& stepTwo,
+    static void AppendMergedComment(TextRoom& out, const TFrequencyComment& frequencyComment,
                                     const std::vector<std::string_view>& values,
                                     const TRunComment& comment) {
         if (values.empty()) {
-            if (stepTwo.Frequency) {
-                AppendTag(out_, "<COMMENT:",
-                          stepTwo.Frequency->TextSize() + comment.AfterFrequency.size());
-                AppendFrequencyText(out_, *stepTwo.Frequency);
-                out_ += comment.AfterFrequency;
+            if (frequencyComment.Frequency) {
+                AppendTag(out, "<COMMENT:",
+                          frequencyComment.Frequency->TextSize() + comment.AfterFrequency.size());
+                AppendFrequencyText(out, *frequencyComment.Frequency);
+                out += comment.AfterFrequency;
             } else if (comment.Given) {
-                AppendField(out_, "<COMMENT:", comment.AloneMerged);
+                AppendField(out, "<COMMENT:", comment.AloneMerged);
             }
             return;
         }
-        const std::size_t opening = out_.Size();
-        out_ += kMergedCommentOpening;
-        const bool addsStepTwo = stepTwo.Adds(comment);
-        if (addsStepTwo && stepTwo.InFront) {
-            out_ += ' ';
-            stepTwo.AppendTo(out_, comment);
+        const std::size_t opening = out.Size();
+        out += kMergedCommentOpening;
+        const bool adds = frequencyComment.Adds(comment);
+        if (adds && frequencyComment.InFront) {
+            out += ' ';
+            frequencyComment.AppendTo(out, comment);
         }
         // The values lie in the bytes scanned, which padding follows.
         for (const std::string_view value : values) {
-            out_ += ' ';
-            out_.AppendPadded(value);
+            out += ' ';
+            out.AppendPadded(value);
         }
-        if (addsStepTwo && !stepTwo.InFront) {
-            out_ += ' ';
-            stepTwo.AppendTo(out_, comment);
+        if (adds && !frequencyComment.InFront) {
+            out += ' ';
+            frequencyComment.AppendTo(out, comment);
         }
-        CloseMergedCommentField(out_, opening);
+        CloseMergedCommentField(out, opening);
     }
 
     // The tags, blanks and line end that a record's end adds besides its values, and room for
-    // the last copy to write sixteen characters past its end.
+    // the last copy to write past its end.
     static constexpr std::size_t kMostAdded = 128;
 
     TextCursor out_;
-    TextRoom room_;
-    const char* begin_ = nullptr;
+    TextRoom room_;  // the record's, from its start
     const char* copyFrom_ = nullptr;
 };
 

@@ -118,18 +118,24 @@ class TPassShown : public RecordPassReport {
     TPassShown(ConversionHost& host, TProgress& progress) : host_(host), progress_(progress) {}
 
     void Read(std::int64_t lines, std::int64_t bytes) override { progress_.Read(lines, bytes); }
-    void Mended(std::int64_t line, const std::string& mend) override {
-        host_.ReportMend(line, mend);
+    // Mends that follow alike share one copy of their words: a broken log may need the same
+    // mend in every QSO.
+    void Mended(std::int64_t line, std::string_view mend) override {
+        if (mend != words_) {
+            words_ = mend;
+        }
+        host_.ReportMend(line, words_);
     }
 
   private:
     ConversionHost& host_;
     TProgress& progress_;
+    std::string words_;
 };
 
 // Copies the header, then rewrites and writes the records; gives the number written.
 std::int64_t ConvertSource(const TConversionSettings& settings, const std::string& outputPath,
-                           ConversionHost& host, TProgress& progress, const TReading& reading) {
+                           ConversionHost& host, TProgress& progress, const TReadSettings& reading) {
     SourceFile source = SourceFile::Open(settings.SourcePath);
     source.RefuseToBeReplacedBy(outputPath);
     OutputFile output = OutputFile::Create(outputPath);
@@ -149,7 +155,7 @@ std::int64_t ConvertSource(const TConversionSettings& settings, const std::strin
 }  // namespace
 
 void RunConversion(const TConversionSettings& settings, ConversionHost& host,
-                   const TReading& reading) {
+                   const TReadSettings& reading) {
     if (settings.SourcePath.empty()) {
         host.ShowErrorMessage("No source file set!");
         return;

@@ -10,6 +10,6 @@ namespace corvane {
 // Converts the source that Settings names. The path checks and the summary are shown through
 // Host; every other failure leaves as a ConversionError carrying the text to show.
 void RunConversion(const TConversionSettings& settings, ConversionHost& host,
-                   const TReading& reading = {});
+                   const TReadSettings& reading = {});
 
 }  // namespace corvane

@@ -25,5 +25,11 @@ TEST(FailureMessage, GivesWhatTheUserIsShownForEachKindOfFailure) {
               "The window cannot be made.");
 }
 
+TEST(NotAValidInteger, QuotesAnOverlongTextByItsFirst32Characters) {
+    EXPECT_EQ(NotAValidInteger("4x").Text(), "'4x' is not a valid integer value");
+    EXPECT_EQ(NotAValidInteger(std::string(1'000'000, '9')).Text(),
+              "'" + std::string(32, '9') + "...' is not a valid integer value");
+}
+
 }  // namespace
 }  // namespace corvane

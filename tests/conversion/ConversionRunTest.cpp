@@ -144,7 +144,8 @@ TEST_F(ConversionRunTest, WritesNoRecordForTextWithoutAFieldAfterTheLastMarker) 
 
 // Markers in the text, in any case.
 std::size_t CountMarkers(const std::string& text) {
-    const std::string capitals = UpperCaseAscii(text);
+    std::string capitals = text;
+    std::transform(capitals.begin(), capitals.end(), capitals.begin(), UpperAscii);
     std::size_t count = 0;
     for (std::size_t at = capitals.find("<EOR>"); at != std::string::npos;
          at = capitals.find("<EOR>", at + 1)) {
@@ -546,7 +547,7 @@ void ExpectAlikeWhereverTheBlocksEnd(const std::string& source, const std::strin
             bool fastScan;
             std::size_t longestScanned;
         };
-        const TWay ways[] = {{true, TReading{}.LongestScannedRecord}, {true, 40}, {false, 0}};
+        const TWay ways[] = {{true, TReadSettings{}.LongestScannedRecord}, {true, 40}, {false, 0}};
         for (const std::size_t blockSize : blockSizes) {
             for (const auto [fastScan, longestScanned] : ways) {
                 RecordingHost host;
@@ -607,11 +608,11 @@ TEST_F(ConversionRunTest, ConvertsARecordOfManyBlocksAlike) {
     RunConversion({.SourcePath = Source()}, expected, {.FastScan = false});
     const std::string expectedOutput = ReadBytes(Output());
     // Held whole for the scan, or past the longest record scanned and so assembled.
-    const TReading readings[] = {
+    const TReadSettings readings[] = {
         {.BlockSize = std::size_t{1} << 16},
         {.BlockSize = std::size_t{1} << 20},
         {.BlockSize = std::size_t{1} << 16, .LongestScannedRecord = std::size_t{1} << 20}};
-    for (const TReading& reading : readings) {
+    for (const TReadSettings& reading : readings) {
         RecordingHost host;
         RunConversion({.SourcePath = Source()}, host, reading);
         const std::string what = std::to_string(reading.BlockSize) + " up to " +
