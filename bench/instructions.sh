@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Instructions per input byte under callgrind, which counts alike on a busy machine and an idle
-# one. Start-up is taken off: a figure is the count on a log less the count on the log's first
-# 2,000 bytes, over the bytes between.
+# Instructions under callgrind, which counts alike on a busy machine and an idle one. Start-up
+# is taken off: a figure is the count on a log less the count on the log's first 2,000 bytes,
+# over the bytes between.
 # Usage: bench/instructions.sh   (from the project root, after `cmake --build --preset release`)
+# The real exports are read from CORVANE_REAL_LOGS, ../shared/samples/real by default.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin="$root/build/release/bin"
 work="$root/build/bench"
-mkdir -p "$work"
+real_logs=${CORVANE_REAL_LOGS:-$root/../shared/samples/real}
+jobs=${JOBS:-$(nproc)}
+mkdir -p "$work/counts"
 cd "$work"
 
 # The instructions that COMMAND... executes.
@@ -18,103 +21,150 @@ count() {
 }
 
 # per_byte LOG COMMAND...: instructions per byte of COMMAND run on LOG; in COMMAND, LOG stands
-# for the log.
+# for the log and OUT for an output of the call's own, so that calls can run side by side.
 per_byte() {
   local log=$1
   shift
-  head -c 2000 "$log" >start.adi
-  local whole start
-  whole=$(count "${@/#LOG/$log}")
-  start=$(count "${@/#LOG/start.adi}")
-  awk -v a="$whole" -v b="$start" -v n="$(stat -c %s "$log")" \
+  local start="counts/$BASHPID.start" out="counts/$BASHPID.out"
+  head -c 2000 "$log" >"$start"
+  local args=("${@/#OUT/$out}") whole first
+  whole=$(count "${args[@]/#LOG/$log}")
+  first=$(count "${args[@]/#LOG/$start}")
+  rm -f "$out" "$start"
+  awk -v a="$whole" -v b="$first" -v n="$(stat -c %s "$log")" \
     'BEGIN { printf "%.2f\n", (a - b) / (n - 2000) }'
 }
 
-convert=("$bin/corvane-convert" -q -o counted.out)
+# queue NAME LOG COMMAND...: per_byte in the background, JOBS at a time; its figure goes to
+# counts/NAME once `wait` returns.
+queue() {
+  local name=$1
+  shift
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
+    wait -n
+  done
+  per_byte "$@" >"counts/$name" &
+}
+figure() { cat "counts/$1"; }
 
-row() { printf '%-52s %8s %s\n' "$@"; }
+convert=("$bin/corvane-convert" -q -o OUT)
+
+row() { printf '%-58s %8s %s\n' "$@"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-# four_times ONCE FOUR: what four times the bytes cost against once, given the two costs a byte.
-four_times() { ratio "$(awk -v a="$2" 'BEGIN { print 4 * a }')" "$1"; }
 
-log_of() { # log_of NAME MEGABYTES: makes a log once
+log_of() { # log_of NAME MEGABYTES: makes a log once and gives its name
   local log="$1-$2.adi"
   if [ ! -f "$log" ]; then
+    local mixw
     case $1 in
       mixw) "$bin/generate-log" "$2" "$log" ;;
-      oneline) log_of mixw "$2" >/dev/null && tr -d '\r\n' <"mixw-$2.adi" >"$log" ;;
-      # A "<" that starts no tag is text that the one scan takes.
-      stray) log_of mixw "$2" >/dev/null && sed 's/^<CALL/< <CALL/' "mixw-$2.adi" >"$log" ;;
-      # Text with a ":" in front of the first field, which the one scan takes too.
-      loose) log_of mixw "$2" >/dev/null && sed 's/^<CALL/QSO: <CALL/' "mixw-$2.adi" >"$log" ;;
-      # A line of text in front of each QSO: the one scan drops the break, as between fields.
-      noted) log_of mixw "$2" >/dev/null && sed 's/^<CALL/QSO\r\n<CALL/' "mixw-$2.adi" >"$log" ;;
-      # An <EOR> cut by a line break, which the one scan joins and reports.
-      cut) log_of mixw "$2" >/dev/null && sed 's/<EOR>/<EO\r\nR>/' "mixw-$2.adi" >"$log" ;;
-      # An <EOR> cut by two line breaks, an empty line between its parts.
-      cut2) log_of mixw "$2" >/dev/null && sed 's/<EOR>/<EO\r\n\r\nR>/' "mixw-$2.adi" >"$log" ;;
-      # A field tag cut by a line break sends each QSO the step-by-step way.
-      tagcut) log_of mixw "$2" >/dev/null && sed 's/^<CALL:/<CA\r\nLL:/' "mixw-$2.adi" >"$log" ;;
+      oneline | stray | loose | noted | cut | cut2 | tagcut)
+        mixw=$(log_of mixw "$2")
+        case $1 in
+          oneline) tr -d '\r\n' <"$mixw" >"$log" ;;
+          stray) sed 's/^<CALL/< <CALL/' "$mixw" >"$log" ;;
+          loose) sed 's/^<CALL/QSO: <CALL/' "$mixw" >"$log" ;;
+          noted) sed 's/^<CALL/QSO\r\n<CALL/' "$mixw" >"$log" ;;
+          cut) sed 's/<EOR>/<EO\r\nR>/' "$mixw" >"$log" ;;
+          cut2) sed 's/<EOR>/<EO\r\n\r\nR>/' "$mixw" >"$log" ;;
+          tagcut) sed 's/^<CALL:/<CA\r\nLL:/' "$mixw" >"$log" ;;
+        esac
+        ;;
       *) "$bin/hostile-log" "$1" "$2" "$log" ;;
     esac
   fi
   echo "$log"
 }
 
+echo "Counting with $jobs jobs at a time."
+
+# The generated MixW log.
+log_of mixw 10 >/dev/null
+log_of oneline 10 >/dev/null
+for size in 100 1000; do log_of mixw "$size" >/dev/null; done
+queue base mixw-10.adi "$bin/copy-lines" LOG OUT
+queue plain mixw-10.adi "${convert[@]}" LOG
+queue contest mixw-10.adi "${convert[@]}" -c contest LOG
+queue contest100 mixw-100.adi "${convert[@]}" -c contest LOG
+queue contest1000 mixw-1000.adi "${convert[@]}" -c contest LOG
+queue dates mixw-10.adi "${convert[@]}" --from 2007-01-01 --to 2007-06-30 LOG
+queue oneline oneline-10.adi "${convert[@]}" -c contest LOG
+wait
 row "run" "instr/B" ""
-base=$(per_byte "$(log_of mixw 10)" "$bin/copy-lines" LOG counted.out)
-row "copy-lines (the baseline), 10 MB" "$base" ""
-plain=$(per_byte "$(log_of mixw 10)" "${convert[@]}" LOG)
-row "corvane-convert, 10 MB" "$plain" "$(ratio "$plain" "$base") x baseline"
-contest=$(per_byte "$(log_of mixw 10)" "${convert[@]}" -c contest LOG)
-row "corvane-convert -c contest, 10 MB" "$contest" "$(ratio "$contest" "$base") x baseline"
+row "copy-lines (the baseline), 10 MB" "$(figure base)" ""
+plain=$(figure plain)
+row "corvane-convert, 10 MB" "$plain" "$(ratio "$plain" "$(figure base)") x baseline"
+contest=$(figure contest)
+row "corvane-convert -c contest, 10 MB (at most 7)" "$contest" \
+  "$(ratio "$contest" "$(figure base)") x baseline"
 for size in 100 1000; do
-  at=$(per_byte "$(log_of mixw "$size")" "${convert[@]}" -c contest LOG)
-  row "corvane-convert -c contest, $size MB" "$at" "$(ratio "$at" "$contest") x 10 MB"
+  row "corvane-convert -c contest, $size MB" "$(figure "contest$size")" \
+    "$(ratio "$(figure "contest$size")" "$contest") x 10 MB"
 done
-row "corvane-convert --from 2007-01-01 --to 2007-06-30, 10 MB" \
-  "$(per_byte "$(log_of mixw 10)" "${convert[@]}" --from 2007-01-01 --to 2007-06-30 LOG)" ""
-row "corvane-convert -c contest, 10 MB on one line" \
-  "$(per_byte "$(log_of oneline 10)" "${convert[@]}" -c contest LOG)" ""
+row "corvane-convert --from 2007-01-01 --to 2007-06-30, 10 MB" "$(figure dates)" ""
+row "corvane-convert -c contest, 10 MB on one line" "$(figure oneline)" ""
 
+# The real exports, each one's QSOs repeated to 5 MB behind its header.
 echo
-echo "Broken sources (ratio: per byte, against the 10 MB log's $plain)"
-stray=$(per_byte "$(log_of stray 10)" "${convert[@]}" LOG)
-row "a stray \"<\" in front of every QSO, 10 MB" "$stray" "$(ratio "$stray" "$plain")"
-loose=$(per_byte "$(log_of loose 10)" "${convert[@]}" LOG)
-row "\"QSO:\" in front of every QSO, 10 MB" "$loose" "$(ratio "$loose" "$plain")"
-noted=$(per_byte "$(log_of noted 10)" "${convert[@]}" LOG)
-row "a line \"QSO\" in front of every QSO, 10 MB" "$noted" "$(ratio "$noted" "$plain")"
-cut=$(per_byte "$(log_of cut 10)" "${convert[@]}" LOG)
-row "every <EOR> cut by a line break, 10 MB" "$cut" "$(ratio "$cut" "$plain")"
-cut2=$(per_byte "$(log_of cut2 10)" "${convert[@]}" LOG)
-row "every <EOR> cut by two line breaks, 10 MB" "$cut2" "$(ratio "$cut2" "$plain")"
-tagcut=$(per_byte "$(log_of tagcut 10)" "${convert[@]}" LOG)
-row "every CALL tag cut by a line break (step by step), 10 MB" "$tagcut" \
-  "$(ratio "$tagcut" "$plain")"
-comments=$(per_byte "$(log_of comments 100)" "${convert[@]}" LOG)
-row "one record of a million COMMENT fields, 100 MB" "$comments" "$(ratio "$comments" "$plain")"
-split=()
-for size in 5 20; do
-  split+=("$(per_byte "$(log_of split "$size")" "${convert[@]}" LOG)")
-  row "COMMENT fields inside a marker's letters, $size MB" "${split[-1]}" \
-    "$(ratio "${split[-1]}" "$plain")"
+if compgen -G "$real_logs/*.adi" >/dev/null; then
+  echo "Real exports of $real_logs, QSOs repeated to 5 MB (at most 300 a QSO and 6 a byte)"
+  printf '%-50s %6s %7s %10s %7s %s\n' "log" "B/QSO" "instr/B" "instr/QSO" "budget" ""
+  declare -A qsos
+  for export in "$real_logs"/*.adi; do
+    name=$(basename "$export" .adi)
+    qsos[$name]=$("$bin/repeat-log" "$export" 5 "real-$name.adi")
+  done
+  for export in "$real_logs"/*.adi; do
+    name=$(basename "$export" .adi)
+    queue "real-$name" "real-$name.adi" "${convert[@]}" LOG
+  done
+  wait
+  for export in "$real_logs"/*.adi; do
+    name=$(basename "$export" .adi)
+    awk -v name="$name" -v b="$(figure "real-$name")" -v n="$(stat -c %s "real-$name.adi")" \
+      -v q="${qsos[$name]}" 'BEGIN {
+        bq = n / q; iq = b * n / q; budget = 300 + 6 * bq
+        printf "%-50s %6.0f %7.2f %10.0f %7.0f %s\n", name, bq, b, iq, budget,
+          iq <= budget ? "" : sprintf("over by %.0f %%", 100 * (iq / budget - 1)) }'
+  done
+else
+  echo "No real exports in $real_logs: set CORVANE_REAL_LOGS to a folder of .adi files."
+fi
+
+# Damaged logs: each shape at 4 and 16 MB, against the sound 10 MB log.
+echo
+echo "Damaged logs (ratio: per byte, against the sound 10 MB log's $plain, at most 15;"
+echo "linear: what 4 times the bytes cost, at most 4.6)"
+shapes=(
+  'stray:a stray "<" in front of every QSO'
+  'loose:"QSO:" in front of every QSO'
+  'noted:a line "QSO" in front of every QSO'
+  'cut:every <EOR> cut by a line break'
+  'cut2:every <EOR> cut by two line breaks'
+  'tagcut:every CALL tag cut by a line break'
+  'comments:one record of a COMMENT field every 100 bytes'
+  'blanks:one record of COMMENT values of blanks'
+  'noeor:one record without <EOR> over short lines'
+  'nolt:one line without a "<"'
+  'header:header lines and no <EOH>'
+  'split:COMMENT fields inside a marker'"'"'s letters'
+  'lts:one record of nothing but "<"'
+  'markers:QSOs of nothing but <EOR>'
+  'cutqsos:QSOs of <EOR> cut by two line breaks'
+  'letters:QSOs of <EOR>, its letters on three lines'
+  'lines:one record over empty lines'
+  'commentlines:one record, a COMMENT field on each line'
+)
+for shape in "${shapes[@]}"; do
+  for size in 4 16; do
+    queue "${shape%%:*}-$size" "$(log_of "${shape%%:*}" "$size")" "${convert[@]}" LOG
+  done
 done
-echo "4 times the record costs $(four_times "${split[@]}") times the instructions"
-
-echo
-echo "Small shapes of damage, repeated (ratio: per byte, against the 10 MB log's;"
-echo "linear: what 4 times the bytes cost, 4.00 for a cost per byte that stays)"
-shape() { # shape KIND TEXT
-  local once four
-  once=$(per_byte "$(log_of "$1" 4)" "${convert[@]}" LOG)
-  four=$(per_byte "$(log_of "$1" 16)" "${convert[@]}" LOG)
-  row "$2, 4 MB" "$once" "$(ratio "$once" "$plain"), linear: $(four_times "$once" "$four")"
-}
-shape lts 'one record of nothing but "<"'
-shape markers 'QSOs of nothing but <EOR>'
-shape cutqsos 'QSOs of <EOR> cut by two line breaks'
-shape letters 'QSOs of <EOR>, its letters on three lines'
-shape lines 'one record over empty lines'
-shape commentlines 'one record, a COMMENT field on each line'
-rm -f counted.out start.adi
+wait
+for shape in "${shapes[@]}"; do
+  once=$(figure "${shape%%:*}-4")
+  four=$(figure "${shape%%:*}-16")
+  row "${shape#*:}, 4 MB" "$once" \
+    "$(ratio "$once" "$plain"), linear: $(ratio "$(awk -v a="$four" 'BEGIN { print 4 * a }')" "$once")"
+done
+rm -rf counts

@@ -10,7 +10,6 @@
 #include <optional>
 #include <string_view>
 
-#include "text/NearbyByte.h"
 #include "text/TextPrimitives.h"
 
 #if defined(__SSE2__)
@@ -98,6 +97,41 @@ inline std::optional<std::int32_t> LengthOf(std::string_view text) {
 }
 
 }  // namespace adif_tag_detail
+
+// The first "<" at or after From that may open a tag or an end marker: one with a name
+// character after it. Any other "<" is text: in "<<:<CALL:" only the last "<" is found.
+inline std::size_t FindOpening(std::string_view text, std::size_t from) {
+    using adif_tag_detail::kNameCharacters;
+    const char* const p = text.data();
+    const std::size_t size = text.size();
+#if defined(__SSE2__)
+    // Mostly the next "<" stands within sixteen places, right after a short value. Farther on,
+    // memchr passes a long value faster than these compares.
+    while (from <= size && size - from > 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from + 1));
+        const __m128i noName = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(next, _mm_set1_epi8('<')),
+                                                         _mm_cmpeq_epi8(next, _mm_set1_epi8('>'))),
+                                            _mm_cmpeq_epi8(next, _mm_set1_epi8(':')));
+        const auto opens = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_andnot_si128(noName, _mm_cmpeq_epi8(here, _mm_set1_epi8('<')))));
+        if (opens != 0) {
+            return from + static_cast<std::size_t>(std::countr_zero(opens));
+        }
+        const void* const open = std::memchr(p + from + 16, '<', size - from - 16);
+        if (open == nullptr) {
+            return std::string_view::npos;
+        }
+        from = static_cast<std::size_t>(static_cast<const char*>(open) - p);
+    }
+#endif
+    for (; from < size && size - from > 1; ++from) {
+        if (p[from] == '<' && kNameCharacters[static_cast<unsigned char>(p[from + 1])]) {
+            return from;
+        }
+    }
+    return std::string_view::npos;
+}
 
 // A length of one or two digits and the ">" after it, as most tags end: the length and the
 // characters it takes, ">" included.
@@ -230,8 +264,8 @@ inline std::size_t FindEndOfRecordBefore(std::string_view text, std::size_t from
         return std::string_view::npos;
     }
 #endif
-    for (std::size_t open = FindNearby(text, from, '<'); open < end;
-         open = FindNearby(text, open + 1, '<')) {
+    for (std::size_t open = FindOpening(text, from); open < end;
+         open = FindOpening(text, open + 1)) {
         if (IsEndOfRecordAt(text, open)) {
             return open;
         }

@@ -28,8 +28,8 @@ struct TNextField {
 // the record wherever it stands, inside a value too) or at the text's end, whatever its length
 // says. Text inside a value is never a field: "<NOTES:9><NAME:3>x" holds one field.
 inline TNextField NextField(std::string_view record, std::size_t at) {
-    for (std::size_t open = FindNearby(record, at, '<'); open != std::string_view::npos;
-         open = FindNearby(record, open + 1, '<')) {
+    for (std::size_t open = FindOpening(record, at); open != std::string_view::npos;
+         open = FindOpening(record, open + 1)) {
         if (IsEndOfRecordAt(record, open)) {
             return {std::nullopt, open};
         }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "adif/AdifTag.h"
+#include "text/TextPrimitives.h"
 #include "text/WordBytes.h"
 
 #if defined(__SSE2__)
@@ -63,11 +64,6 @@ std::size_t FindBreakOrMarker(std::string_view bytes, std::size_t from) {
 // A line is handed on in parts once this many bytes of it are at hand without its end, or a
 // block's worth where blocks are larger: the window then never holds a long line whole.
 constexpr std::size_t kLeastLinePart = 64;
-
-// Where the blanks and tabs from At end in Bytes.
-std::size_t PastBlanks(std::string_view bytes, std::size_t at) {
-    return std::min(bytes.find_first_not_of(" \t", at), bytes.size());
-}
 
 // Where the text of the bytes starts that a part of their line must reach: past the rest of an
 // end marker that a line break cut (">", "R>", "OR>" or "EOR>" in any case) and the blanks after

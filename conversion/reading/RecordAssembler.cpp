@@ -7,7 +7,7 @@
 #include "adif/AdifTag.h"
 #include "adif/Mends.h"
 #include "reading/LengthRepair.h"
-#include "text/NearbyByte.h"
+#include "text/TextPrimitives.h"
 
 namespace corvane {
 
@@ -18,7 +18,7 @@ constexpr std::size_t kRoomForAddedFields = 256;
 
 // Whether Text holds only blanks and tabs from From on.
 bool IsBlankFrom(std::string_view text, std::size_t from) {
-    return text.find_first_not_of(" \t", from) == std::string_view::npos;
+    return PastBlanks(text, from) == text.size();
 }
 
 // Whether Text holds something that tells of a QSO: more than blanks, tabs and the NUL bytes
@@ -63,7 +63,7 @@ std::size_t RecordAssembler::AddLine(std::string_view line, LineBreak lineBreak,
         }
     }
     std::size_t i = 0;
-    std::size_t open = FindNearby(line, i, '<');  // the first "<" at or after i
+    std::size_t open = FindOpening(line, i);  // the first "<" at or after i that may open a tag
     // Passes over a value to ValueEnd, with Open the first "<" at or after its start; gives the
     // marker in it, which ends the record there, or kNone.
     const auto passValue = [&](std::size_t valueEnd) {
@@ -73,7 +73,7 @@ std::size_t RecordAssembler::AddLine(std::string_view line, LineBreak lineBreak,
         }
         // Any "<" in the value other than a marker's is the value's.
         const std::size_t marker = FindEndOfRecordBefore(line, open, valueEnd);
-        open = FindNearby(line, i, '<');
+        open = FindOpening(line, i);
         return marker;
     };
     std::size_t marker = kNone;
@@ -91,7 +91,7 @@ std::size_t RecordAssembler::AddLine(std::string_view line, LineBreak lineBreak,
         i = open;
         if (const auto tag = AdifTagAt(line, i)) {
             i += tag->Size;
-            open = FindNearby(line, i, '<');
+            open = FindOpening(line, i);
             // A value that ends on this line is passed over at once.
             if (tag->ValueSize() <= line.size() - i) {
                 marker = passValue(i + tag->ValueSize());
@@ -103,7 +103,7 @@ std::size_t RecordAssembler::AddLine(std::string_view line, LineBreak lineBreak,
         if (IsEndOfRecordAt(line, i)) {
             return EndRecord(line, i + kEndOfRecord.size());
         }
-        open = FindNearby(line, ++i, '<');
+        open = FindOpening(line, ++i);
     }
     if (marker != kNone) {
         return EndRecord(line, marker + kEndOfRecord.size());

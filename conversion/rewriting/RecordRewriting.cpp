@@ -26,6 +26,8 @@ constexpr std::size_t kNone = std::string_view::npos;
 // The fields that the steps read, from the record's start to its end marker: the first of each
 // kind but COMMENT, and every COMMENT.
 struct TStepFields {
+    TStepFields() noexcept {}  // only the members' own starts: the spans are not zeroed
+
     std::optional<TFieldSpan> Date;
     std::optional<TFieldSpan> Frequency;
     std::optional<TFieldSpan> Name;
@@ -258,7 +260,7 @@ bool RewriteRecord(std::string& record, const TRewriteOptions& options, TMends* 
         !fields.HasBand && frequency ? BandOfFrequency(*frequency) : std::string_view();
     // Mostly a record read step by step is damaged so that it holds none of the fields read.
     if (!frequency && !fields.Name && !fields.Qth && fields.Comments.empty() &&
-        options.CommentText == " ") {
+        options.CommentText == std::string_view(" ")) {
         return true;
     }
     TRecordEdit edit(record, fields, mends);

@@ -1,6 +1,7 @@
 // The few text operations the conversion needs beyond the standard library's.
 #pragma once
 
+#include <algorithm>
 #include <compare>
 #include <cstdint>
 #include <string>
@@ -15,6 +16,14 @@ std::string IntToText(std::int64_t number);
 // Folds "a" to "z" to capitals and leaves every other byte as it is.
 inline char UpperAscii(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c;
+}
+
+// Where the blanks and tabs from From on end in Text: its size when only they follow.
+inline std::size_t PastBlanks(std::string_view text, std::size_t from) {
+    while (from < text.size() && (text[from] == ' ' || text[from] == '\t')) {
+        ++from;
+    }
+    return std::min(from, text.size());
 }
 
 }  // namespace corvane

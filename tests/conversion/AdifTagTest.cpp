@@ -106,5 +106,35 @@ TEST(IsEndOfRecordAt, TakesOnlyTheMarkersLettersInEitherCase) {
     EXPECT_FALSE(IsMarkerAt("a<EOR>", 1, "<EOH>"));
 }
 
+// The search passes "<" that no name character follows, near or far, as a plain search would.
+TEST(FindOpening, FindsTheFirstLessThanWithANameCharacterAfterIt) {
+    const auto plainly = [](const std::string& text, std::size_t from) {
+        for (std::size_t at = from; at + 1 < text.size(); ++at) {
+            if (text[at] == '<' && text[at + 1] != '<' && text[at + 1] != '>' &&
+                text[at + 1] != ':') {
+                return at;
+            }
+        }
+        return std::string::npos;
+    };
+    for (const std::string filler : {"x", "<", "<:", "<>"}) {
+        for (std::size_t place = 0; place <= 40; ++place) {
+            std::string text;
+            while (text.size() < 40) {
+                text += filler;
+            }
+            text.resize(40);
+            if (place < text.size()) {
+                text.replace(place, 2, "<E");
+            }
+            text.resize(40);
+            for (std::size_t from = 0; from <= text.size() + 1; ++from) {
+                EXPECT_EQ(FindOpening(text, from), plainly(text, from))
+                    << "'" << text << "' from " << from;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace corvane
