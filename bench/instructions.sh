@@ -4,10 +4,13 @@
 # over the bytes between.
 # Usage: bench/instructions.sh   (from the project root, after `cmake --build --preset release`)
 # The real exports are read from CORVANE_REAL_LOGS, ../shared/samples/real by default.
+# CORVANE_CONVERT names another build's corvane-convert to count, as a baseline; the logs are
+# made by this build's tools either way.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin="$root/build/release/bin"
+converter=${CORVANE_CONVERT:-$bin/corvane-convert}
 work="$root/build/bench"
 real_logs=${CORVANE_REAL_LOGS:-$root/../shared/samples/real}
 jobs=${JOBS:-$(nproc)}
@@ -47,7 +50,7 @@ queue() {
 }
 figure() { cat "counts/$1"; }
 
-convert=("$bin/corvane-convert" -q -o OUT)
+convert=("$converter" -q -o OUT)
 
 row() { printf '%-58s %8s %s\n' "$@"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }

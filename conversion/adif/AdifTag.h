@@ -1,7 +1,6 @@
 // The ADIF tag and the end marker "<EOR>": the one grammar that every reader of a record follows.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <climits>
@@ -239,10 +238,15 @@ inline bool IsEndOfRecordAt(std::string_view text, std::size_t at) {
 // Whether Text is the part of the end marker from its character From on, or the start of that
 // part, letters in any case: what is left of a marker that a line break cuts.
 inline bool IsEndOfRecordPart(std::string_view text, std::size_t from) {
-    const std::string_view part = kEndOfRecord.substr(from);
-    return text.size() <= part.size() &&
-           std::equal(text.begin(), text.end(), part.begin(),
-                      [](char c, char capital) { return UpperAscii(c) == capital; });
+    if (from > kEndOfRecord.size() || text.size() > kEndOfRecord.size() - from) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (UpperAscii(text[i]) != kEndOfRecord[from + i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The first end marker in Text that starts at From or after it and before End, or npos. Any

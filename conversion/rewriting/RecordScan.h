@@ -101,9 +101,7 @@ class TRecordScan {
         const char* at = begin;
         // Each look at the bytes after a value also finds the end of the next tag's name.
         const char* colon = nullptr;
-        // Mostly the record starts on the line after the one before.
-        if (!record_scan_detail::IsLineBreak(*at) ||
-            !PassLineBreakToTag(begin, 0, begin, begin, at, colon)) {
+        if (!PassLineBreaksToTag(at, colon)) {
             if (!PassGap(at)) {
                 return Stopped();
             }
@@ -209,6 +207,26 @@ class TRecordScan {
         return tag;
     }
 
+    // Mostly a record starts on the line after the one before, or after an empty line too: the
+    // line breaks are dropped at once where a tag follows them. False for any other start, which
+    // PassGap then reads.
+    bool PassLineBreaksToTag(const char*& at, const char*& colon) {
+        const char* tag = at;
+        std::int64_t breaks = 0;
+        // End holds a "<", so the byte after a CR can be read.
+        for (; record_scan_detail::IsLineBreak(*tag); ++breaks) {
+            tag = record_scan_detail::AfterLineBreak(tag);
+        }
+        if (breaks == 0 || tag >= end_ || *tag != '<') {
+            return false;
+        }
+        writer_.LeaveOut(at, tag);
+        breaks_ += breaks;
+        at = tag;
+        colon = FindStop(tag + 1);
+        return true;
+    }
+
     // Passes text between fields, or in front of the first, up to the next "<" (or End): blanks,
     // tabs, line breaks, which are dropped, and any text but ">".
     bool PassGap(const char*& at) {
@@ -308,21 +326,24 @@ class TRecordScan {
         }
         // Logs of a field a line: a line break, a blank before it or none, then the next tag.
         if (first - length <= 1 && (first == length || *valueEnd == ' ')) {
-            const char* const stop = valueBegin + first;
-            if (record_scan_detail::IsLineBreak(*stop)) {
-                return PassLineBreakToTag(valueBegin, stops, window_.End(), stop, at, colon) ||
-                       PassValueAndGapSlowly(valueBegin, valueEnd, at, colon);
-            }
+            return PassLineBreakToTag(valueBegin, stops, window_.End(), valueBegin + first, at,
+                                      colon) ||
+                   PassValueAndGapSlowly(valueBegin, valueEnd, at, colon);
         }
         return PassValueAndGapSlowly(valueBegin, valueEnd, at, colon);
     }
 
     // Drops the line break at Stop where the next tag follows it at once; false for any other
-    // text, which PassGap then reads. Stops: the stops from Base on, known up to Known, the first
-    // of them Stop's.
+    // stop or text, which PassValueAndGapSlowly then reads. Stops: the stops from Base on, known
+    // up to Known, the first of them Stop's.
     bool PassLineBreakToTag(const char* base, std::uint64_t stops, const char* known,
                             const char* stop, const char*& at, const char*& colon) {
-        const bool crLf = stop[0] == '\r' && stop[1] == '\n';
+        bool crLf = false;
+        if (*stop == '\r') {
+            crLf = stop[1] == '\n';
+        } else if (*stop != '\n') {
+            return false;
+        }
         const char* const tag = stop + (crLf ? 2 : 1);
         if (tag >= end_ || *tag != '<') {
             return false;

@@ -2,6 +2,7 @@
 // line breaks between fields, then the added fields and the end marker.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -104,7 +105,14 @@ class TScanRecordWriter {
         }
     };
 
-    static bool IsCapitalMarker(const char* at) { return std::memcmp(at, "<EOR>", 5) == 0; }
+    // Four characters as one word and the ">": memcmp of five would be a call.
+    static bool IsCapitalMarker(const char* at) {
+        std::uint32_t head = 0;
+        std::uint32_t capitals = 0;
+        std::memcpy(&head, at, sizeof head);
+        std::memcpy(&capitals, "<EOR", sizeof capitals);
+        return head == capitals && at[4] == '>';
+    }
 
     // The one COMMENT field that the merge leaves: the record's own values, with the frequency
     // step's in front of them or after them. Without a value of the record's own, it is the

@@ -128,7 +128,7 @@ TTagRead ReadTag(const char* at, const char*& colon, const char* end, FindStop&&
         }
     }
     valueBegin = p + 1;
-    length = digitsValue;
+    length = static_cast<std::size_t>(digitsValue);  // at most INT_MAX
     return TTagRead::Field;
 }
 

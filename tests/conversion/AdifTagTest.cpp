@@ -125,9 +125,11 @@ TEST(FindOpening, FindsTheFirstLessThanWithANameCharacterAfterIt) {
             }
             text.resize(40);
             if (place < text.size()) {
-                text.replace(place, 2, "<E");
+                text[place] = '<';
             }
-            text.resize(40);
+            if (place + 1 < text.size()) {
+                text[place + 1] = 'E';
+            }
             for (std::size_t from = 0; from <= text.size() + 1; ++from) {
                 EXPECT_EQ(FindOpening(text, from), plainly(text, from))
                     << "'" << text << "' from " << from;
