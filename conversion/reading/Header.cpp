@@ -16,25 +16,29 @@ namespace {
 constexpr std::string_view kHeaderEnd = "<EOH>";
 constexpr std::string_view kLineEnd = "\r\n";
 
+// The bytes from the source's start that the search for the markers holds: a header is short,
+// and a log's QSOs start soon after it. A source whose first marker lies farther on is read
+// again from its start.
+constexpr std::int64_t kMostHeldForHeader = std::int64_t{1} << 20;
+
 // The offset of the first "<EOH>" (any case) where it comes before the first "<EOR>": a
-// header holds no QSO. The bytes from the source's start stay held, so that the source is read
-// once.
+// header holds no QSO.
 std::optional<std::int64_t> FindHeaderEnd(SourceWindow& window) {
     // Every "<" before Searched starts neither marker.
-    for (std::size_t searched = 0;; window.ReadMore(0)) {
-        const std::string_view bytes = window.From(0);
-        for (std::size_t open = bytes.find('<', searched);; open = bytes.find('<', open + 1)) {
+    for (std::int64_t searched = 0;;) {
+        const std::string_view bytes = window.From(searched);
+        for (std::size_t open = bytes.find('<');; open = bytes.find('<', open + 1)) {
             if (open == std::string_view::npos) {
-                searched = bytes.size();
+                searched = window.End();
                 break;
             }
             // A marker may begin in the last bytes at hand.
             if (bytes.size() - open < kHeaderEnd.size() && !window.Ended()) {
-                searched = open;
+                searched += static_cast<std::int64_t>(open);
                 break;
             }
             if (IsMarkerAt(bytes, open, kHeaderEnd)) {
-                return static_cast<std::int64_t>(open);
+                return searched + static_cast<std::int64_t>(open);
             }
             if (IsEndOfRecordAt(bytes, open)) {
                 return std::nullopt;
@@ -43,6 +47,7 @@ std::optional<std::int64_t> FindHeaderEnd(SourceWindow& window) {
         if (window.Ended()) {
             return std::nullopt;
         }
+        window.ReadMore(window.End() < kMostHeldForHeader ? 0 : searched);
     }
 }
 
@@ -91,6 +96,9 @@ std::int64_t PastLineBreak(SourceWindow& window, std::int64_t at) {
 
 THeaderEnd CopyHeader(SourceWindow& window, OutputFile& output) {
     const std::optional<std::int64_t> marker = FindHeaderEnd(window);
+    if (window.Begin() != 0) {
+        window.Rewind();
+    }
     if (!marker) {
         return {0, 1};
     }

@@ -17,7 +17,8 @@ struct THeaderEnd {
 // Copies the header to Output, each line ended with CR LF, from a window that has read nothing
 // yet. Where the header's last line holds a field after its first "<EOH>", the line ends with
 // that marker and the records start right after it. A log whose first "<EOR>" comes before any
-// "<EOH>", or that has neither, has no header.
+// "<EOH>", or that has neither, has no header. The search holds the source's first megabyte;
+// where neither marker stands in it, the source is read again from its start.
 THeaderEnd CopyHeader(SourceWindow& window, OutputFile& output);
 
 }  // namespace corvane

@@ -33,7 +33,8 @@ RecordPass::RecordPass(SourceWindow& window, OutputFile& output, const TRewriteO
       longestScanned_(static_cast<std::int64_t>(reading.LongestScannedRecord)),
       fast_(options),
       assembler_([this](const RecordAssembler::TRecord& record) { Rewrite(record); },
-                 [this](std::int64_t line, std::string_view mend) { report_.Mended(line, mend); }) {}
+                 [this](std::int64_t line, std::string_view mend) { report_.Mended(line, mend); }) {
+}
 
 std::int64_t RecordPass::Run(std::int64_t start, std::int64_t line) {
     line_ = line;

@@ -135,7 +135,8 @@ class TPassShown : public RecordPassReport {
 
 // Copies the header, then rewrites and writes the records; gives the number written.
 std::int64_t ConvertSource(const TConversionSettings& settings, const std::string& outputPath,
-                           ConversionHost& host, TProgress& progress, const TReadSettings& reading) {
+                           ConversionHost& host, TProgress& progress,
+                           const TReadSettings& reading) {
     SourceFile source = SourceFile::Open(settings.SourcePath);
     source.RefuseToBeReplacedBy(outputPath);
     OutputFile output = OutputFile::Create(outputPath);

@@ -51,5 +51,42 @@ TEST(CopyHeader, CopiesTheLinesUpToTheMarkerWhereverTheBlocksEnd) {
     }
 }
 
+// Past the first megabyte the search no longer holds the source: the header, or the records
+// from the first byte, are read again from its start.
+TEST(CopyHeader, ReadsAgainFromTheStartWhereTheFirstMarkerLiesPastAMegabyte) {
+    const std::string longLine(3 << 19, 'h');  // 1.5 MiB
+    struct Case {
+        std::string source, header;
+        std::int64_t recordsStart, recordsLine;
+    };
+    const Case cases[] = {
+        {"a\r\n" + longLine + "\r\n<EOH>\r\n<C:1>y<EOR>", "a\r\n" + longLine + "\r\n<EOH>\r\n",
+         static_cast<std::int64_t>(longLine.size()) + 12, 4},
+        {longLine + "\r\n<C:1>y<EOR>\r\n<EOH>\r\n", "", 0, 1},
+        {longLine, "", 0, 1},
+    };
+    TempFolder folder;
+    for (const auto& c : cases) {
+        for (const std::size_t blockSize : {4096u, 1u << 16}) {
+            WriteBytes(folder.File("log.adi"), c.source);
+            SourceFile source = SourceFile::Open(folder.File("log.adi"));
+            SourceWindow window(source, blockSize);
+            OutputFile output = OutputFile::Create(folder.File("header.adi"));
+            const THeaderEnd end = CopyHeader(window, output);
+            output.Close();
+            const std::string what =
+                c.source.substr(0, 3) + " in blocks of " + std::to_string(blockSize);
+            EXPECT_TRUE(ReadBytes(folder.File("header.adi")) == c.header) << what;
+            EXPECT_EQ(end.RecordsStart, c.recordsStart) << what;
+            EXPECT_EQ(end.RecordsLine, c.recordsLine) << what;
+            EXPECT_LE(window.Begin(), end.RecordsStart) << what;
+            // The records are read from the bytes held, or from those read next.
+            if (c.recordsStart == 0) {
+                EXPECT_EQ(window.Begin(), 0) << what;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace corvane
