@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <string>
+#include <vector>
+
 #include "TestFiles.h"
 
 namespace corvane {
@@ -12,37 +16,27 @@ using test::ReadBytes;
 using test::TempFolder;
 using test::WriteBytes;
 
-TEST(CopyHeader, CopiesTheLinesUpToTheMarkerWhereverTheBlocksEnd) {
-    struct Case {
-        std::string source, header;
-        std::int64_t recordsStart, recordsLine;
-    };
-    const Case cases[] = {
-        {"Export\r\n<ADIF_VER:4>1.00\r\n<EOH>\r\n<CALL:4>DL1A<EOR>\r\n",
-         "Export\r\n<ADIF_VER:4>1.00\r\n<EOH>\r\n", 33, 4},
-        // Any break is written as CR LF; a CR LF cut by a block's end is one break.
-        {"a\rb\n\n<eoh>  \n<CALL", "a\r\nb\r\n\r\n<eoh>  \r\n", 13, 5},
-        {"\xEF\xBB\xBFh\r\n<Eoh>", "\xEF\xBB\xBFh\r\n<Eoh>\r\n", 11, 2},
-        // A field after the first marker on its line starts the records there.
-        {"h <EOH> <CALL:4>DL1A<EOR>", "h <EOH>\r\n", 7, 1},
-        {"<EOH>x<EOH><C:1>y", "<EOH>\r\n", 5, 1},
-        {"<EOH> end\r\n<C:1>y", "<EOH> end\r\n", 11, 2},
-        // No marker, or one after byte 26: no header, and the records from the first byte.
-        {"<CALL:4>DL1A<EOR>\r\n<EO", "", 0, 1},
-        {"h\r\n\x1a<EOH>\r\n", "", 0, 1},
-        {"", "", 0, 1},
-    };
+struct HeaderCase {
+    std::string source, header;
+    std::int64_t recordsStart, recordsLine;
+};
+
+// Copies the header of each case's source, read in blocks of each size, and checks the copy and
+// where the records start.
+void ExpectHeaders(const std::vector<HeaderCase>& cases,
+                   std::initializer_list<std::size_t> blockSizes) {
     TempFolder folder;
     for (const auto& c : cases) {
-        for (const std::size_t blockSize : {1u, 2u, 3u, 4u, 7u, 1u << 20}) {
+        for (const std::size_t blockSize : blockSizes) {
             WriteBytes(folder.File("log.adi"), c.source);
             SourceFile source = SourceFile::Open(folder.File("log.adi"));
             SourceWindow window(source, blockSize);
             OutputFile output = OutputFile::Create(folder.File("header.adi"));
             const THeaderEnd end = CopyHeader(window, output);
             output.Close();
-            const std::string what = c.source + " in blocks of " + std::to_string(blockSize);
-            EXPECT_EQ(ReadBytes(folder.File("header.adi")), c.header) << what;
+            const std::string what =
+                c.source.substr(0, 40) + " in blocks of " + std::to_string(blockSize);
+            EXPECT_TRUE(ReadBytes(folder.File("header.adi")) == c.header) << what;
             EXPECT_EQ(end.RecordsStart, c.recordsStart) << what;
             EXPECT_EQ(end.RecordsLine, c.recordsLine) << what;
             // The records are read on from the window as it was left.
@@ -51,41 +45,38 @@ TEST(CopyHeader, CopiesTheLinesUpToTheMarkerWhereverTheBlocksEnd) {
     }
 }
 
+TEST(CopyHeader, CopiesTheLinesUpToTheMarkerWhereverTheBlocksEnd) {
+    ExpectHeaders(
+        {
+            {"Export\r\n<ADIF_VER:4>1.00\r\n<EOH>\r\n<CALL:4>DL1A<EOR>\r\n",
+             "Export\r\n<ADIF_VER:4>1.00\r\n<EOH>\r\n", 33, 4},
+            // Any break is written as CR LF; a CR LF cut by a block's end is one break.
+            {"a\rb\n\n<eoh>  \n<CALL", "a\r\nb\r\n\r\n<eoh>  \r\n", 13, 5},
+            {"\xEF\xBB\xBFh\r\n<Eoh>", "\xEF\xBB\xBFh\r\n<Eoh>\r\n", 11, 2},
+            // A field after the first marker on its line starts the records there.
+            {"h <EOH> <CALL:4>DL1A<EOR>", "h <EOH>\r\n", 7, 1},
+            {"<EOH>x<EOH><C:1>y", "<EOH>\r\n", 5, 1},
+            {"<EOH> end\r\n<C:1>y", "<EOH> end\r\n", 11, 2},
+            // No marker, or one after byte 26: no header, and the records from the first byte.
+            {"<CALL:4>DL1A<EOR>\r\n<EO", "", 0, 1},
+            {"h\r\n\x1a<EOH>\r\n", "", 0, 1},
+            {"", "", 0, 1},
+        },
+        {1u, 2u, 3u, 4u, 7u, 1u << 20});
+}
+
 // Past the first megabyte the search no longer holds the source: the header, or the records
 // from the first byte, are read again from its start.
 TEST(CopyHeader, ReadsAgainFromTheStartWhereTheFirstMarkerLiesPastAMegabyte) {
     const std::string longLine(3 << 19, 'h');  // 1.5 MiB
-    struct Case {
-        std::string source, header;
-        std::int64_t recordsStart, recordsLine;
-    };
-    const Case cases[] = {
-        {"a\r\n" + longLine + "\r\n<EOH>\r\n<C:1>y<EOR>", "a\r\n" + longLine + "\r\n<EOH>\r\n",
-         static_cast<std::int64_t>(longLine.size()) + 12, 4},
-        {longLine + "\r\n<C:1>y<EOR>\r\n<EOH>\r\n", "", 0, 1},
-        {longLine, "", 0, 1},
-    };
-    TempFolder folder;
-    for (const auto& c : cases) {
-        for (const std::size_t blockSize : {4096u, 1u << 16}) {
-            WriteBytes(folder.File("log.adi"), c.source);
-            SourceFile source = SourceFile::Open(folder.File("log.adi"));
-            SourceWindow window(source, blockSize);
-            OutputFile output = OutputFile::Create(folder.File("header.adi"));
-            const THeaderEnd end = CopyHeader(window, output);
-            output.Close();
-            const std::string what =
-                c.source.substr(0, 3) + " in blocks of " + std::to_string(blockSize);
-            EXPECT_TRUE(ReadBytes(folder.File("header.adi")) == c.header) << what;
-            EXPECT_EQ(end.RecordsStart, c.recordsStart) << what;
-            EXPECT_EQ(end.RecordsLine, c.recordsLine) << what;
-            EXPECT_LE(window.Begin(), end.RecordsStart) << what;
-            // The records are read from the bytes held, or from those read next.
-            if (c.recordsStart == 0) {
-                EXPECT_EQ(window.Begin(), 0) << what;
-            }
-        }
-    }
+    ExpectHeaders(
+        {
+            {"a\r\n" + longLine + "\r\n<EOH>\r\n<C:1>y<EOR>", "a\r\n" + longLine + "\r\n<EOH>\r\n",
+             static_cast<std::int64_t>(longLine.size()) + 12, 4},
+            {longLine + "\r\n<C:1>y<EOR>\r\n<EOH>\r\n", "", 0, 1},
+            {longLine, "", 0, 1},
+        },
+        {4096u, 1u << 16});
 }
 
 }  // namespace
