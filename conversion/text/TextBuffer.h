@@ -221,7 +221,10 @@ class TextCursor {
     }
     // Makes room for Count more characters, to be written through the TextRoom it gives; the
     // text then ends where EndAt says.
-    TextRoom MakeRoom(std::size_t count) { return TextRoom(base_, Room(count)); }
+    TextRoom MakeRoom(std::size_t count) {
+        char* const at = Room(count);  // first: making room may move the text
+        return TextRoom(base_, at);
+    }
     void EndAt(const TextRoom& room) { at_ = room.End(); }
 
     std::size_t Size() const { return static_cast<std::size_t>(at_ - base_); }

@@ -44,5 +44,31 @@ TEST(TextBuffer, KeepsItsTextInPlaceWithinTheRoomReserved) {
     EXPECT_EQ(buffer.View().substr(0, 15), "start0123456789");
 }
 
+// Room made through a cursor holds its text where the buffer's text is, also when making it
+// moves that text: on an empty buffer, and on one whose room is used up.
+TEST(TextCursor, WritesRoomMadeOnceIntoTheBuffersText) {
+    for (const std::size_t before : {0U, 5U, 4000U}) {
+        TextBuffer buffer;
+        const std::string start(before, 's');
+        std::string expected = start;
+        {
+            TextCursor cursor(buffer);
+            cursor += start;
+            for (int record = 0; record < 50; ++record) {
+                // A padded copy may write and read past its text's end.
+                TextRoom room = cursor.MakeRoom(100 + text_buffer_detail::kChunk);
+                const std::string piece = "<CALL:4>W1AW <EOR>" + std::to_string(record);
+                const std::string padded = piece + std::string(text_buffer_detail::kChunk, '\0');
+                room += piece;
+                room.AppendPadded(std::string_view(padded.data(), 3));
+                cursor.EndAt(room);
+                expected += piece + piece.substr(0, 3);
+                EXPECT_EQ(room.View(), expected) << before << " " << record;
+            }
+        }
+        EXPECT_EQ(buffer.View(), expected) << before;
+    }
+}
+
 }  // namespace
 }  // namespace corvane
