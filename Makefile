@@ -1,7 +1,8 @@
 # The README's two commands, `make run` and `make test`, and the steps behind them.
 .PHONY: run test deps native win32 win64 release fuzz-build test-native test-windows test-win32 package bench fuzz format
 
-JOBS ?= 2
+# Build jobs at once: one for each core of the machine.
+JOBS ?= $(shell nproc)
 
 deps:
 	@scripts/install-deps.sh

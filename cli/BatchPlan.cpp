@@ -4,6 +4,7 @@
 #include <map>
 
 #include "SourcePaths.h"
+#include "platform/Files.h"
 #include "run/OutputNaming.h"
 
 namespace corvane::cli {
@@ -18,6 +19,11 @@ std::string Refusal(const std::string& source, const std::string& output, const 
     return Quoted(source) + " not converted: its output " + Quoted(output) + " " + why;
 }
 
+// "-" is standard input as a source and standard output as an output: no file of either.
+std::string IdentityOf(const std::string& path, const char* stream) {
+    return path == kStandardStream ? stream : FileIdentity(path);
+}
+
 }  // namespace
 
 std::vector<TPlannedSource> PlanBatch(const std::vector<std::string>& sources,
@@ -25,13 +31,13 @@ std::vector<TPlannedSource> PlanBatch(const std::vector<std::string>& sources,
     // File identity -> the path as the user gave it.
     std::map<std::string, std::string> sourcePaths;
     for (const std::string& source : sources) {
-        sourcePaths.emplace(FileIdentity(source), source);
+        sourcePaths.emplace(IdentityOf(source, "standard input"), source);
     }
     std::map<std::string, std::string> earlierOutputs;  // identity of an output -> its source
     std::vector<TPlannedSource> plan;
     for (const std::string& source : sources) {
         const std::string output = OutputNamesFor(source, chosenOutputPath).OutputPath;
-        const std::string key = FileIdentity(output);
+        const std::string key = IdentityOf(output, "standard output");
         TPlannedSource planned{source, ""};
         if (const auto named = sourcePaths.find(key); named != sourcePaths.end()) {
             planned.Refusal =

@@ -5,6 +5,7 @@
 
 #include "LogCodePage.h"
 #include "SourcePaths.h"
+#include "platform/Files.h"
 
 namespace corvane::cli {
 
@@ -186,6 +187,11 @@ void CheckCombination(const TCommandLine& commandLine) {
     }
     if (!commandLine.OutputPath.empty() && commandLine.Sources.size() > 1) {
         throw UsageError("option --output goes with one source file only");
+    }
+    const auto readsStandardInput =
+        std::find(commandLine.Sources.begin(), commandLine.Sources.end(), kStandardStream);
+    if (readsStandardInput != commandLine.Sources.end() && commandLine.OutputPath.empty()) {
+        throw UsageError("the source - (standard input) needs --output");
     }
 }
 

@@ -7,6 +7,7 @@
 #include "CommandLine.h"
 #include "ConsoleHost.h"
 #include "RunFailureText.h"
+#include "platform/Files.h"
 #include "run/ConversionRun.h"
 #include "text/ConversionError.h"
 
@@ -20,13 +21,14 @@ constexpr std::string_view kHelpText =
 Converts MixW ADIF exports for import into DX4WIN. Each SOURCE is written
 beside itself as NAME_new.adi (NAME: the file name up to its first "."),
 unless that would replace a SOURCE or an earlier output of the run.
-SOURCE may hold the wildcards * and ?.
+SOURCE may hold the wildcards * and ?; - reads standard input (with -o).
 
 Options:
   -c, --comment TEXT   comment for all QSOs, up to 40 characters
       --from DATE      keep only QSOs on or after DATE (YYYY-MM-DD or YYYYMMDD)
       --to DATE        keep only QSOs on or before DATE
-  -o, --output FILE    write to FILE instead (one SOURCE only)
+  -o, --output FILE    write to FILE instead (one SOURCE only; - for standard
+                       output, the summary then going to standard error)
   -q, --quiet          no progress display
   -h, --help           show this help
       --version        show the version
@@ -53,7 +55,10 @@ void ConvertOne(const TCommandLine& commandLine, const std::string& source, Cons
 }
 
 int ConvertAll(const TCommandLine& commandLine, const TConsole& console) {
-    ConsoleHost host(console.Output, console.Errors,
+    // Where the log goes to standard output, its summary goes with the errors.
+    std::ostream& summaries =
+        commandLine.OutputPath == kStandardStream ? console.Errors : console.Output;
+    ConsoleHost host(summaries, console.Errors,
                      console.ErrorsIsTerminal && !commandLine.Quiet ? console.TerminalColumns : 0);
     for (const TPlannedSource& planned : PlanBatch(commandLine.Sources, commandLine.OutputPath)) {
         if (planned.Refusal.empty()) {

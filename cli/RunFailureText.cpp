@@ -17,6 +17,8 @@ const char* OperationWord(TFileOperation operation) {
             return "create";
         case TFileOperation::Read:
             return "read";
+        case TFileOperation::Replace:
+            return "replace";
         case TFileOperation::Write:
             break;
     }
@@ -43,6 +45,8 @@ std::string CauseText(const TFileFailure& failure) {
             return explained("another program has it open");
         case TFileFailureCause::TooManyOpenFiles:
             return explained("too many files are open");
+        case TFileFailureCause::AlreadyExists:
+            return explained("it exists already");
         case TFileFailureCause::Other:
             break;
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ConvertProgram.h"
+#include "platform/NativeFiles.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -70,6 +71,8 @@ int main(int argc, char** argv) {
     // A reader that has gone ("| head") makes a write fail instead of ending the program: the
     // remaining sources are still converted, and the lost output is reported.
     std::signal(SIGPIPE, SIG_IGN);
+    // Ctrl-C, a kill or a closed terminal leave no unfinished output behind.
+    corvane::RemoveUnfinishedFilesOnSignals();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const bool errorsIsTerminal = isatty(STDERR_FILENO) != 0;
     return corvane::cli::RunConvertProgram(

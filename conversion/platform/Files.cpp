@@ -53,8 +53,13 @@ TNativeError FileHandle::Close() noexcept {
     return CloseNative(std::exchange(file_, kNoFile));
 }
 
+NativeFile FileHandle::Release() noexcept {
+    return std::exchange(file_, kNoFile);
+}
+
 SourceFile SourceFile::Open(const std::string& path) {
-    const TNativeOpen opened = OpenNativeForReading(path);
+    const TNativeOpen opened =
+        path == kStandardStream ? OpenNativeStandardInput() : OpenNativeForReading(path);
     FailOnError(TFileOperation::Open, path, opened.Error);
     return SourceFile(opened.File, path);
 }
@@ -85,18 +90,76 @@ void SourceFile::Close() {
     FailOnError(TFileOperation::Read, path_, handle_.Close());
 }
 
-OutputFile::OutputFile(NativeFile file, std::string path) : handle_(file), path_(std::move(path)) {}
+namespace {
+
+// Suffixes tried for an unfinished file's name, from none on, where a file of that name exists:
+// one left by a run that the system ended, or one of a run at the same time.
+constexpr int kUnfinishedNamesTried = 100;
+
+std::string UnfinishedName(const std::string& output, int attempt) {
+    std::string name = output + ".corvane-unfinished";
+    return attempt == 0 ? name : name + "-" + std::to_string(attempt);
+}
+
+// Fails as creating the output would where an existing file of its name may not be replaced:
+// it is read-only, or another program holds it open without sharing it.
+void CheckReplaceable(const std::string& path) {
+    if (IsNativeLink(path)) {
+        return;  // the link is replaced, and what it points to is left alone
+    }
+    TNativeOpen opened = OpenNativeForWritingAsItIs(path);
+    FailOnError(TFileOperation::Create, path, opened.Error);
+    CloseNative(opened.File);
+}
+
+}  // namespace
+
+OutputFile::OutputFile(NativeFile file, std::string path, std::string unfinished)
+    : handle_(file), path_(std::move(path)), unfinished_(std::move(unfinished)) {}
 
 OutputFile OutputFile::Create(const std::string& path) {
-    const TNativeOpen created = CreateNativeForWriting(path);
-    FailOnError(TFileOperation::Create, path, created.Error);
-    return OutputFile(created.File, path);
+    if (path == kStandardStream) {
+        const TNativeOpen opened = OpenNativeStandardOutput();
+        FailOnError(TFileOperation::Create, path, opened.Error);
+        return OutputFile(opened.File, path, "");
+    }
+    const TPathKind kind = NativePathKind(path);
+    // A folder fails here with today's words; a device is written where it stands.
+    if (kind == TPathKind::Folder || kind == TPathKind::Device) {
+        const TNativeOpen created = CreateNativeForWriting(path);
+        FailOnError(TFileOperation::Create, path, created.Error);
+        return OutputFile(created.File, path, "");
+    }
+    if (kind == TPathKind::File) {
+        CheckReplaceable(path);
+    }
+    for (int attempt = 0;; ++attempt) {
+        const std::string unfinished = UnfinishedName(path, attempt);
+        const TNativeOpen created = CreateNativeUnfinished(unfinished, path);
+        if (created.File != kNoFile) {
+            return OutputFile(created.File, path, unfinished);
+        }
+        if (created.Error.Cause != TFileFailureCause::AlreadyExists ||
+            attempt + 1 == kUnfinishedNamesTried) {
+            TNativeError error = created.Error;
+            if (error.Cause == TFileFailureCause::NotFound) {
+                // The file itself would be made: what is missing is a folder on its way.
+                error.Cause = TFileFailureCause::FolderNotFound;
+            }
+            Fail(TFileOperation::Create, path, error);
+        }
+    }
 }
 
 OutputFile::~OutputFile() {
-    if (handle_.Get() != kNoFile) {
-        // The run has already failed; its first error is the one the user sees.
+    if (handle_.Get() == kNoFile) {
+        return;
+    }
+    // The run has already failed; its first error is the one the user sees.
+    if (unfinished_.empty()) {
         WriteNative(handle_.Get(), buffer_.Data(), buffer_.Size());
+    } else {
+        DropNativeUnfinished(handle_.Release(), unfinished_);
     }
 }
 
@@ -135,7 +198,26 @@ void OutputFile::Flush() {
 
 void OutputFile::Close() {
     Flush();
-    FailOnError(TFileOperation::Write, path_, handle_.Close());
+    if (unfinished_.empty()) {
+        FailOnError(TFileOperation::Write, path_, handle_.Close());
+        return;
+    }
+    const NativeFile file = handle_.Release();
+    TNativeError error = KeepNativeUnfinished(file);
+    if (error.Code != 0) {
+        DropNativeUnfinished(file, unfinished_);
+        Fail(TFileOperation::Write, path_, error);
+    }
+    error = CloseNative(file);
+    if (error.Code != 0) {
+        DropNativeUnfinished(kNoFile, unfinished_);
+        Fail(TFileOperation::Write, path_, error);
+    }
+    error = ReplaceNative(unfinished_, path_);
+    if (error.Code != 0) {
+        DropNativeUnfinished(kNoFile, unfinished_);
+        Fail(TFileOperation::Replace, path_, error);
+    }
 }
 
 }  // namespace corvane

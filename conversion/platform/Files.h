@@ -12,6 +12,9 @@
 
 namespace corvane {
 
+// The name that stands for standard input as a source and for standard output as an output.
+inline constexpr std::string_view kStandardStream = "-";
+
 // True when Path names an existing file; a folder does not count.
 bool IsExistingFile(const std::string& path);
 
@@ -28,6 +31,8 @@ class FileHandle {
     NativeFile Get() const { return file_; }
     // Closes now and gives the platform's outcome.
     TNativeError Close() noexcept;
+    // Gives the file up to the caller, who closes it.
+    NativeFile Release() noexcept;
 
   private:
     NativeFile file_;
@@ -37,6 +42,7 @@ class FileHandle {
 // Its failures name it by the path it was opened with.
 class SourceFile {
   public:
+    // kStandardStream opens standard input.
     static SourceFile Open(const std::string& path);
 
     // Reads up to Size bytes; 0 at the end of the file.
@@ -53,14 +59,18 @@ class SourceFile {
     std::string path_;
 };
 
-// A file created anew (an existing one is emptied), written through a buffer.
+// The output of a run, written through a buffer. A file is written under a name of its own and
+// renamed over the output once it is whole, so an earlier file of the output's name stays as it
+// was until then, and a failure or a signal leaves it so: "qso_new.adi" is written as
+// "qso_new.adi.corvane-unfinished". A link at the output's name is replaced by the new file.
+// A device or a pipe there (and kStandardStream: standard output) is written where it stands.
 class OutputFile {
   public:
     static OutputFile Create(const std::string& path);
 
     OutputFile(OutputFile&&) noexcept = default;
     OutputFile& operator=(OutputFile&&) noexcept = default;
-    // Writes out what is buffered, so a failed run leaves what it wrote before the failure.
+    // Without Close: removes the unfinished file, or writes out what is buffered to a device.
     ~OutputFile();
 
     void Write(std::string_view text);
@@ -70,16 +80,18 @@ class OutputFile {
     // once it holds a block.
     TextBuffer& LineBuffer() { return buffer_; }
     void WriteIfFull();
-    // Writes what is buffered and closes; fails with the first error, as a write.
+    // Writes what is buffered, closes, and puts the file in place of the output; fails with the
+    // first error, as a write or as the replacing of the output.
     void Close();
 
   private:
-    OutputFile(NativeFile file, std::string path);
+    OutputFile(NativeFile file, std::string path, std::string unfinished);
     void Flush();
     void WriteThrough(std::string_view text);
 
     FileHandle handle_;
-    std::string path_;
+    std::string path_;        // the output, by which failures name it
+    std::string unfinished_;  // the file written until Close; empty where the output is
     TextBuffer buffer_;
 };
 

@@ -40,6 +40,39 @@ struct TNativeSize {
 
 TNativeOpen OpenNativeForReading(const std::string& path);
 TNativeOpen CreateNativeForWriting(const std::string& path);
+// Opens an existing file for writing without changing it: whether it may be replaced.
+TNativeOpen OpenNativeForWritingAsItIs(const std::string& path);
+// Standard input and standard output, as files of their own that closing does not end.
+TNativeOpen OpenNativeStandardInput();
+TNativeOpen OpenNativeStandardOutput();
+
+// What a path names, its last link followed.
+enum class TPathKind : std::uint8_t {
+    Missing,  // nothing, or a link to nothing
+    File,
+    Folder,
+    Device,  // a device, a pipe or a socket
+};
+TPathKind NativePathKind(const std::string& path);
+// True where the path itself is a symbolic link.
+bool IsNativeLink(const std::string& path);
+
+// A file written under a name of its own until it is whole, then put in place of the output.
+// It is created new, so it is nobody else's, with the access rights of the file it will replace.
+// Until it is kept, every end of the run removes it: DropNativeUnfinished on a failure; on POSIX
+// the handlers of RemoveUnfinishedFilesOnSignals; on Windows the system, as the file is deleted
+// when its handle closes, also when the process is ended.
+TNativeOpen CreateNativeUnfinished(const std::string& path, const std::string& replacing);
+// The file is whole: it stays when its handle closes.
+TNativeError KeepNativeUnfinished(NativeFile file);
+// Renames the kept file over Replacing, a link there included: what the link points to is
+// never written.
+TNativeError ReplaceNative(const std::string& path, const std::string& replacing) noexcept;
+// Closes the unfinished file, if open, and removes it.
+void DropNativeUnfinished(NativeFile file, const std::string& path) noexcept;
+// SIGINT, SIGTERM and SIGHUP remove the unfinished files, then end the process as they would.
+// Nothing is needed on Windows.
+void RemoveUnfinishedFilesOnSignals();
 TNativeRead ReadNative(NativeFile file, char* buffer, std::size_t size);
 TNativeError RewindNative(NativeFile file);
 TNativeSize SizeNative(NativeFile file);

@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 
 #include "platform/NativeFiles.h"
 
@@ -50,6 +53,8 @@ TFileFailureCause CauseOf(int error) {
         case EMFILE:
         case ENFILE:
             return TFileFailureCause::TooManyOpenFiles;
+        case EEXIST:
+            return TFileFailureCause::AlreadyExists;
         default:
             return TFileFailureCause::Other;
     }
@@ -72,6 +77,46 @@ TNativeOpen Open(const std::string& path, int flags) {
     return {descriptor, {}};
 }
 
+// The unfinished files that a signal removes. A run writes one at a time; tests may hold a few.
+struct TUnfinishedSlot {
+    volatile std::sig_atomic_t Used = 0;
+    std::array<char, 4096> Path{};
+};
+std::array<TUnfinishedSlot, 4> unfinishedFiles;
+
+void NoteUnfinished(const std::string& path) {
+    if (path.size() >= TUnfinishedSlot{}.Path.size()) {
+        return;
+    }
+    for (TUnfinishedSlot& slot : unfinishedFiles) {
+        if (slot.Used == 0) {
+            std::memcpy(slot.Path.data(), path.c_str(), path.size() + 1);
+            slot.Used = 1;
+            return;
+        }
+    }
+}
+
+void ForgetUnfinished(const std::string& path) {
+    for (TUnfinishedSlot& slot : unfinishedFiles) {
+        if (slot.Used != 0 && path == slot.Path.data()) {
+            slot.Used = 0;
+            return;
+        }
+    }
+}
+
+// Only calls that are safe in a signal handler: unlink, then the signal's own action again.
+extern "C" void RemoveUnfinishedAndEnd(int signal) {
+    for (const TUnfinishedSlot& slot : unfinishedFiles) {
+        if (slot.Used != 0) {
+            ::unlink(slot.Path.data());
+        }
+    }
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
 }  // namespace
 
 TNativeOpen OpenNativeForReading(const std::string& path) {
@@ -85,6 +130,86 @@ TNativeOpen CreateNativeForWriting(const std::string& path) {
         created.Error.Cause = TFileFailureCause::FolderNotFound;
     }
     return created;
+}
+
+TNativeOpen OpenNativeForWritingAsItIs(const std::string& path) {
+    return Open(path, O_WRONLY | O_NONBLOCK);
+}
+
+TNativeOpen OpenNativeStandardInput() {
+    const int descriptor = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+    return descriptor < 0 ? TNativeOpen{kNoFile, LastError()} : TNativeOpen{descriptor, {}};
+}
+
+TNativeOpen OpenNativeStandardOutput() {
+    const int descriptor = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    return descriptor < 0 ? TNativeOpen{kNoFile, LastError()} : TNativeOpen{descriptor, {}};
+}
+
+TPathKind NativePathKind(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return TPathKind::Missing;
+    }
+    if (S_ISREG(status.st_mode)) {
+        return TPathKind::File;
+    }
+    return S_ISDIR(status.st_mode) ? TPathKind::Folder : TPathKind::Device;
+}
+
+bool IsNativeLink(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+TNativeOpen CreateNativeUnfinished(const std::string& path, const std::string& replacing) {
+    // Noted first: a signal between the open and the note would leave the file behind.
+    NoteUnfinished(path);
+    TNativeOpen created = Open(path, O_WRONLY | O_CREAT | O_EXCL);
+    if (created.File == kNoFile) {
+        ForgetUnfinished(path);
+        return created;
+    }
+    // The new output keeps the access rights of the file it replaces.
+    struct stat replaced {};
+    if (::stat(replacing.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode)) {
+        ::fchmod(Descriptor(created.File), replaced.st_mode & 07777);
+    }
+    return created;
+}
+
+TNativeError KeepNativeUnfinished(NativeFile) {
+    return {};
+}
+
+TNativeError ReplaceNative(const std::string& path, const std::string& replacing) noexcept {
+    if (::rename(path.c_str(), replacing.c_str()) != 0) {
+        return LastError();
+    }
+    ForgetUnfinished(path);
+    return {};
+}
+
+void DropNativeUnfinished(NativeFile file, const std::string& path) noexcept {
+    if (file != kNoFile) {
+        CloseNative(file);
+    }
+    ::unlink(path.c_str());
+    ForgetUnfinished(path);
+}
+
+void RemoveUnfinishedFilesOnSignals() {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction action {};
+        // A signal that the caller ignores, as nohup does with SIGHUP, stays ignored.
+        if (::sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) {
+            continue;
+        }
+        action = {};
+        action.sa_handler = RemoveUnfinishedAndEnd;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(signal, &action, nullptr);
+    }
 }
 
 TNativeRead ReadNative(NativeFile file, char* buffer, std::size_t size) {

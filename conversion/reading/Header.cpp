@@ -16,38 +16,40 @@ namespace {
 constexpr std::string_view kHeaderEnd = "<EOH>";
 constexpr std::string_view kLineEnd = "\r\n";
 
-// The bytes from the source's start that the search for the markers holds: a header is short,
-// and a log's QSOs start soon after it. A source whose first marker lies farther on is read
-// again from its start.
-constexpr std::int64_t kMostHeldForHeader = std::int64_t{1} << 20;
+// A header ends within the source's first megabyte: a real one is a few lines long. Past it,
+// the log has no header, and the search has held no more than this.
+constexpr std::int64_t kLongestHeader = std::int64_t{1} << 20;
 
-// The offset of the first "<EOH>" (any case) where it comes before the first "<EOR>": a
-// header holds no QSO.
+// The offset of the first "<EOH>" (any case) where it comes before the first "<EOR>" and within
+// the first megabyte: a header holds no QSO. The bytes from the source's start stay held, so
+// that the source is read once, from a pipe too.
 std::optional<std::int64_t> FindHeaderEnd(SourceWindow& window) {
     // Every "<" before Searched starts neither marker.
-    for (std::int64_t searched = 0;;) {
-        const std::string_view bytes = window.From(searched);
-        for (std::size_t open = bytes.find('<');; open = bytes.find('<', open + 1)) {
+    for (std::size_t searched = 0;; window.ReadMore(0)) {
+        const std::string_view bytes = window.From(0);
+        for (std::size_t open = bytes.find('<', searched);; open = bytes.find('<', open + 1)) {
             if (open == std::string_view::npos) {
-                searched = window.End();
+                searched = bytes.size();
                 break;
             }
             // A marker may begin in the last bytes at hand.
             if (bytes.size() - open < kHeaderEnd.size() && !window.Ended()) {
-                searched += static_cast<std::int64_t>(open);
+                searched = open;
                 break;
             }
+            if (static_cast<std::int64_t>(open) >= kLongestHeader) {
+                return std::nullopt;
+            }
             if (IsMarkerAt(bytes, open, kHeaderEnd)) {
-                return searched + static_cast<std::int64_t>(open);
+                return static_cast<std::int64_t>(open);
             }
             if (IsEndOfRecordAt(bytes, open)) {
                 return std::nullopt;
             }
         }
-        if (window.Ended()) {
+        if (window.Ended() || static_cast<std::int64_t>(searched) >= kLongestHeader) {
             return std::nullopt;
         }
-        window.ReadMore(window.End() < kMostHeldForHeader ? 0 : searched);
     }
 }
 
@@ -96,9 +98,6 @@ std::int64_t PastLineBreak(SourceWindow& window, std::int64_t at) {
 
 THeaderEnd CopyHeader(SourceWindow& window, OutputFile& output) {
     const std::optional<std::int64_t> marker = FindHeaderEnd(window);
-    if (window.Begin() != 0) {
-        window.Rewind();
-    }
     if (!marker) {
         return {0, 1};
     }

@@ -65,13 +65,4 @@ bool SourceWindow::ReadMore(std::int64_t keep) {
     return true;
 }
 
-void SourceWindow::Rewind() {
-    source_.Rewind();
-    base_ = 0;
-    size_ = 0;
-    ended_ = false;
-    lastByte_ = 0;
-    MarkEnd();
-}
-
 }  // namespace corvane

@@ -39,8 +39,6 @@ class SourceWindow {
     // Reads the next bytes after End, keeping those from Keep on (Keep at most End); false when
     // the input had ended already. Views of the bytes held become invalid.
     bool ReadMore(std::int64_t keep);
-    // Reads again from the source's first byte.
-    void Rewind();
 
   private:
     // Puts the "<" and the padding after the bytes held.

@@ -138,7 +138,9 @@ std::int64_t ConvertSource(const TConversionSettings& settings, const std::strin
                            ConversionHost& host, TProgress& progress,
                            const TReadSettings& reading) {
     SourceFile source = SourceFile::Open(settings.SourcePath);
-    source.RefuseToBeReplacedBy(outputPath);
+    if (settings.SourcePath != kStandardStream) {
+        source.RefuseToBeReplacedBy(outputPath);
+    }
     OutputFile output = OutputFile::Create(outputPath);
     SourceWindow window(source, reading.BlockSize);
     const THeaderEnd header = CopyHeader(window, output);
@@ -162,15 +164,19 @@ void RunConversion(const TConversionSettings& settings, ConversionHost& host,
         return;
     }
     const TOutputNames names = OutputNamesFor(settings.SourcePath, settings.OutputPath);
-    if (!IsExistingFile(settings.SourcePath)) {
-        host.ShowErrorMessage("\"" + settings.SourcePath + "\" file not found.");
-        return;
+    const bool fromStandardInput = settings.SourcePath == kStandardStream;
+    if (!fromStandardInput) {
+        if (!IsExistingFile(settings.SourcePath)) {
+            host.ShowErrorMessage("\"" + settings.SourcePath + "\" file not found.");
+            return;
+        }
+        SourceFile::Open(settings.SourcePath).Close();
     }
-    SourceFile::Open(settings.SourcePath).Close();
 
     std::int64_t recordsWritten = 0;
     {
-        const TProgressUnit unit = host.ProgressUnit();
+        // Standard input has no size to show a bar against, and is read only once.
+        const TProgressUnit unit = fromStandardInput ? TProgressUnit::None : host.ProgressUnit();
         const std::int64_t total = unit == TProgressUnit::None ? 0 : ProgressTotal(settings, unit);
         std::optional<ProgressBarShown> bar;
         if (unit != TProgressUnit::None) {

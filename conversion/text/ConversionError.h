@@ -10,8 +10,9 @@
 
 namespace corvane {
 
-// What was being done to a file when it failed; a failed close of the output counts as a write.
-enum class TFileOperation { Open, Create, Read, Write };
+// What was being done to a file when it failed; a failed close of the output counts as a write,
+// and Replace is the putting of the whole output in place of the file of its name.
+enum class TFileOperation { Open, Create, Read, Write, Replace };
 
 // Why a file operation failed, as the platform layer reads its error code.
 enum class TFileFailureCause {
@@ -22,6 +23,7 @@ enum class TFileFailureCause {
     DiskFull,
     InUse,  // another open of the file does not share it
     TooManyOpenFiles,
+    AlreadyExists,
     Other,
 };
 

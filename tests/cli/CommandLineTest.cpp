@@ -22,7 +22,11 @@ TEST(ParseCommandLine, ReadsOptionsInTheirShortLongAndAttachedForms) {
     EXPECT_EQ(ParseCommandLine({"-cX Y", "a"}).Comment, "X Y");
     EXPECT_EQ(ParseCommandLine({"--comment=", "a"}).Comment, "");
     EXPECT_EQ(ParseCommandLine({"--output=o", "a"}).OutputPath, "o");
-    EXPECT_EQ(ParseCommandLine({"a", "--", "-b", "-"}).Sources, (Arguments{"a", "-b", "-"}));
+    EXPECT_EQ(ParseCommandLine({"a", "--", "-b"}).Sources, (Arguments{"a", "-b"}));
+    // "-" is standard input as SOURCE, and standard output as the output.
+    const TCommandLine piped = ParseCommandLine({"-o", "-", "-"});
+    EXPECT_EQ(piped.Sources, Arguments{"-"});
+    EXPECT_EQ(piped.OutputPath, "-");
     EXPECT_TRUE(ParseCommandLine({"--help"}).Help);
     EXPECT_TRUE(ParseCommandLine({"--version"}).Version);
 }
@@ -43,6 +47,10 @@ TEST(ParseCommandLine, RejectsWhatCannotRun) {
         {"--output=", "a"},
         {"--from", "2007-02-01", "--to", "2007-01-31", "a"},
         {"--to=20061231", "--from=20070101", "a"},
+        // Standard input goes with a chosen output, and is read once.
+        {"-"},
+        {"a", "-"},
+        {"-o", "out", "-", "-"},
     };
     for (const auto& arguments : bad) {
         EXPECT_THROW(ParseCommandLine(arguments), UsageError)

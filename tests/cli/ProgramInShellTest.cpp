@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "StartedProgram.h"
 #include "TestFiles.h"
 
 #ifdef _WIN32
@@ -14,12 +15,8 @@
 
 #include "platform/WindowsText.h"
 #else
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #endif
 
@@ -35,18 +32,13 @@ struct ShellOutcome {
     std::string output, errors;  // without CRs: Windows writes text with CR LF
 };
 
-#ifdef _WIN32
+// Windows writes text with CR LF; the expected texts hold LF alone.
 std::string WithoutCarriageReturns(std::string text) {
     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
     return text;
 }
 
-std::wstring ProgramFolder() {
-    std::wstring path(MAX_PATH, L'\0');
-    path.resize(GetModuleFileNameW(nullptr, path.data(), MAX_PATH));
-    return path.substr(0, path.find_last_of(L'\\'));
-}
-
+#ifdef _WIN32
 // Waits for a started process and lets go of it; one that does not end is ended.
 int ExitCodeOf(const PROCESS_INFORMATION& process) {
     CloseHandle(process.hThread);
@@ -86,48 +78,13 @@ ShellOutcome RunInShell(const std::string& command, const TempFolder& folder) {
             WithoutCarriageReturns(ReadBytes(streams.File("err.txt")))};
 }
 
-// Corvane-convert with Arguments, its standard output a pipe whose reader has already closed it.
-ShellOutcome RunIntoClosedPipe(const std::vector<std::string>& arguments) {
-    const TempFolder streams;
-    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
-    HANDLE reader = nullptr;
-    HANDLE writer = nullptr;
-    const HANDLE errors =
-        CreateFileW(WideFromUtf8(streams.File("err.txt")).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                    &inherited, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (errors == INVALID_HANDLE_VALUE || !CreatePipe(&reader, &writer, &inherited, 0)) {
-        ADD_FAILURE() << "no pipe: " << GetLastError();
-        return {-1, "", ""};
-    }
-    CloseHandle(reader);
-    std::wstring commandLine = L"\"" + ProgramFolder() + L"\\corvane-convert.exe\"";
-    for (const std::string& argument : arguments) {
-        commandLine += L" \"" + WideFromUtf8(argument) + L"\"";
-    }
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = nullptr;
-    startup.hStdOutput = writer;
-    startup.hStdError = errors;
-    PROCESS_INFORMATION process{};
-    const bool started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
-                                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
-    CloseHandle(writer);
-    CloseHandle(errors);
-    if (!started) {
-        ADD_FAILURE() << "corvane-convert did not start: " << GetLastError();
-        return {-1, "", ""};
-    }
-    return {ExitCodeOf(process), "", WithoutCarriageReturns(ReadBytes(streams.File("err.txt")))};
-}
 #else
 // sh -c COMMAND in Folder, with corvane-convert found on the PATH as after an installation.
 ShellOutcome RunInShell(const std::string& command, const TempFolder& folder) {
     const TempFolder streams;
     // The command's own redirections come innermost, so they win over the capture.
     const std::string line = "(cd '" + folder.File("") +
-                             "' && PATH='" CORVANE_PROGRAM_FOLDER "':\"$PATH\" " +
+                             "' && export PATH='" CORVANE_PROGRAM_FOLDER "':\"$PATH\" && " +
                              InFolder(command, folder) + ") >'" + streams.File("out.txt") +
                              "' 2>'" + streams.File("err.txt") + "'";
     const int status = std::system(line.c_str());
@@ -136,49 +93,15 @@ ShellOutcome RunInShell(const std::string& command, const TempFolder& folder) {
             ReadBytes(streams.File("err.txt"))};
 }
 
-// Corvane-convert with Arguments, its standard output a pipe whose reader has already closed it,
-// and SIGPIPE at its default action, as a shell starts a program.
+#endif
+
+// Corvane-convert with Arguments, its standard output a pipe whose reader has already closed it.
 ShellOutcome RunIntoClosedPipe(const std::vector<std::string>& arguments) {
     const TempFolder streams;
-    int pipeEnds[2];
-    if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
-        ADD_FAILURE() << "no pipe";
-        return {-1, "", ""};
-    }
-    close(pipeEnds[0]);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, streams.File("err.txt").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaulted;
-    sigemptyset(&defaulted);
-    sigaddset(&defaulted, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &defaulted);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    const std::string program = CORVANE_PROGRAM_FOLDER "/corvane-convert";
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    const int spawned =
-        posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    close(pipeEnds[1]);
-    int status = 0;
-    if (spawned != 0 || waitpid(child, &status, 0) != child) {
-        ADD_FAILURE() << "corvane-convert did not run";
-        return {-1, "", ""};
-    }
-    EXPECT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, "", ReadBytes(streams.File("err.txt"))};
+    StartedProgram program(arguments, "", streams.File("err.txt"));
+    program.CloseInput();
+    return {program.Wait(), "", WithoutCarriageReturns(ReadBytes(streams.File("err.txt")))};
 }
-#endif
 
 struct ShellStep {
     std::string command;  // "%": the folder's absolute path
@@ -250,6 +173,47 @@ TEST(ProgramInShell, ExpandsAPatternWithItsFolder) {
         },
         folder);
     EXPECT_NE(ReadBytes(folder.File("qso_new.adi")).find("CC3"), std::string::npos);
+}
+
+#ifdef _WIN32
+constexpr const char* kPrint = "type";
+#else
+constexpr const char* kPrint = "cat";
+#endif
+
+// "-" reads standard input and "-o -" writes standard output, and a log converts from a pipe
+// exactly as from its file: with a header, without one, with a header longer than a block, and
+// with a line break in a value that no text mode may change.
+TEST(ProgramInShell, ConvertsFromStandardInputToStandardOutputAsFromFiles) {
+    const std::map<std::string, std::string> logs = {
+        {"a.adi", kLog},
+        {"nohdr.adi", "<CALL:3>AA1<NOTES:3>x\ny<FREQ:6>14.085<EOR>\n<CALL:3>BB2<EOR>\n"},
+        {"long.adi", std::string(100'000, 'h') + "\r\n" + kLog},
+    };
+    for (const auto& [name, log] : logs) {
+        SCOPED_TRACE(name);
+        const TempFolder folder;
+        const std::string print = std::string(kPrint) + " " + name;
+        RunSteps({{name, log}},
+                 {
+                     {"corvane-convert -q -c \"CQ WW\" -o file.adi " + name, 0,
+                      "Number of records: 2\nOutput file: file.adi\n", ""},
+                     {print + " | corvane-convert -q -c \"CQ WW\" -o pipe.adi -", 0,
+                      "Number of records: 2\nOutput file: pipe.adi\n", ""},
+                     // The summary goes to standard error, the log to standard output.
+                     {print + " | corvane-convert -q -c \"CQ WW\" -o - - > out.adi", 0, "",
+                      "Number of records: 2\nOutput file: -\n"},
+                 },
+                 folder);
+        EXPECT_EQ(ReadBytes(folder.File("pipe.adi")), ReadBytes(folder.File("file.adi")));
+        EXPECT_EQ(ReadBytes(folder.File("out.adi")), ReadBytes(folder.File("file.adi")));
+    }
+    const TempFolder folder;
+    RunSteps({{"a.adi", kLog}},
+             {{std::string(kPrint) + " a.adi | corvane-convert -q -", 2, "",
+               "corvane-convert: the source - (standard input) needs --output\n"
+               "Try 'corvane-convert --help' for more information.\n"}},
+             folder);
 }
 
 #ifndef _WIN32

@@ -15,6 +15,7 @@
 #endif
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 #include "ExpectError.h"
@@ -49,6 +50,17 @@ class ConversionRunTest : public testing::Test {
     }
     static Events Finished(std::int64_t lineCount, int records) {
         return {"bar 0.." + std::to_string(lineCount), "hide", "pending", Summary(records)};
+    }
+
+    // The names in the folder, sorted.
+    std::vector<std::string> FolderNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) {
+            const std::u8string name = entry.path().filename().u8string();
+            names.emplace_back(name.begin(), name.end());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     TempFolder folder_;
@@ -311,20 +323,72 @@ TEST_F(ConversionRunTest, ReportsAMissingSourceAndTouchesNoFile) {
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(folder_.File("sub_new.adi"))));
 }
 
-TEST_F(ConversionRunTest, StopsAtABadLengthWithTheRecordsBeforeIt) {
-    const std::string source = kHeader +
-                               "<NAME:4>Anna<EOR>\r\n<NAME:5:S>Bruno<EOR>\r\n<NAME:4x>Carl<EOR>\r\n"
-                               "<NAME:4>Dora<EOR>\r\n";
-    EXPECT_CONVERSION_ERROR(Convert(source), "'4x' is not a valid integer value");
-    EXPECT_EQ(ReadBytes(Output()), kHeader + "<NOTES:5>Anna, <EOR>\r\n<NOTES:6>Bruno, <EOR>\r\n");
-    EXPECT_EQ(host_.Events, (Events{"bar 0..7", "hide"}));
-    EXPECT_EQ(ReadBytes(Source()), source);
+// A host that looks at the folder each time the bar moves, while the records are read.
+class FolderWatchingHost : public RecordingHost {
+  public:
+    explicit FolderWatchingHost(std::function<void()> look) : look_(std::move(look)) {}
+    void SetProgressPosition(std::int64_t done) override {
+        RecordingHost::SetProgressPosition(done);
+        look_();
+    }
+
+  private:
+    std::function<void()> look_;
+};
+
+// The output appears whole or not at all. Until it is whole it grows under a name of its own,
+// and an earlier file of its name stays as it was; a failed run leaves that file so.
+TEST_F(ConversionRunTest, KeepsAnEarlierOutputUntilTheNewOneIsWhole) {
+    const std::string converted = kHeader + "<NOTES:5>Anna, <EOR>\r\n";
+    const std::string unfinished = Output() + ".corvane-unfinished";
+    int looks = 0;
+    FolderWatchingHost host([&] {
+        ++looks;
+        EXPECT_EQ(ReadBytes(Output()), "earlier");
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path(unfinished)));
+    });
+    WriteBytes(Source(), kHeader + "<NAME:4>Anna<EOR>\r\n");
+    WriteBytes(Output(), "earlier");
+    RunConversion({.SourcePath = Source()}, host);
+    EXPECT_GT(looks, 0);
+    EXPECT_EQ(ReadBytes(Output()), converted);
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"log.adi", "log_new.adi"}));
+
+    // A length that is no number fails the run after a record was written.
+    const std::string bad =
+        kHeader + "<NAME:4>Anna<EOR>\r\n<NAME:4x>Carl<EOR>\r\n<NAME:2>Di<EOR>\r\n";
+    EXPECT_CONVERSION_ERROR(Convert(bad), "'4x' is not a valid integer value");
+    EXPECT_EQ(host_.Events, (Events{"bar 0..6", "hide"}));
+    EXPECT_EQ(ReadBytes(Output()), converted);
+    EXPECT_EQ(ReadBytes(Source()), bad);
+    std::filesystem::remove(std::filesystem::u8path(Output()));
+    EXPECT_CONVERSION_ERROR(Convert(bad), "'4x' is not a valid integer value");
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"log.adi"}));
 }
 
-TEST_F(ConversionRunTest, ReplacesAnExistingOutput) {
-    WriteBytes(Output(), std::string(10'000, 'z'));
-    Convert(kHeader + "<CALL:4>DL1A<EOR>\r\n");
-    EXPECT_EQ(ReadBytes(Output()), kHeader + "<CALL:4>DL1A<EOR>\r\n");
+TEST_F(ConversionRunTest, ReplacesALinkAtTheOutputsNameAndNeverWritesWhereItLeads) {
+    namespace fs = std::filesystem;
+    const std::string other = folder_.File("other.adi");
+    const std::string converted = kHeader + "<CALL:4>DL1A<EOR>\r\n";
+#ifdef _WIN32
+    const bool kinds[] = {false};  // symbolic links need a privilege on Windows
+#else
+    const bool kinds[] = {true, false};
+#endif
+    for (const bool symbolic : kinds) {
+        SCOPED_TRACE(symbolic ? "a symbolic link" : "a hard link");
+        WriteBytes(other, "another log");
+        fs::remove(fs::u8path(Output()));
+        if (symbolic) {
+            fs::create_symlink(fs::u8path(other), fs::u8path(Output()));
+        } else {
+            fs::create_hard_link(fs::u8path(other), fs::u8path(Output()));
+        }
+        Convert(converted);
+        EXPECT_EQ(ReadBytes(other), "another log");
+        EXPECT_EQ(ReadBytes(Output()), converted);
+        EXPECT_FALSE(fs::is_symlink(fs::u8path(Output())));
+    }
 }
 
 TEST_F(ConversionRunTest, WritesToAChosenOutputAndNamesIt) {
@@ -653,6 +717,13 @@ TEST_F(ConversionRunTest, ConvertsAPathOf300Characters) {
 }
 
 #ifndef _WIN32
+// A device is written where it stands: nothing is put in its place.
+TEST_F(ConversionRunTest, WritesADeviceWhereItStands) {
+    Convert(kHeader + "<CALL:4>DL1A<EOR>\r\n", {.OutputPath = "/dev/null"});
+    EXPECT_EQ(host_.Events.back(), "Information: Number of records: 1\nOutput file: null");
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
 TEST_F(ConversionRunTest, EndsOnAFullDiskWithTheBarHiddenAndNoSummary) {
     const std::string source = kHeader + "<CALL:4>DL1A<EOR>\r\n";
     EXPECT_CONVERSION_ERROR(Convert(source, {.OutputPath = "/dev/full"}), "I/O error 28");

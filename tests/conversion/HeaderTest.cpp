@@ -65,16 +65,17 @@ TEST(CopyHeader, CopiesTheLinesUpToTheMarkerWhereverTheBlocksEnd) {
         {1u, 2u, 3u, 4u, 7u, 1u << 20});
 }
 
-// Past the first megabyte the search no longer holds the source: the header, or the records
-// from the first byte, are read again from its start.
-TEST(CopyHeader, ReadsAgainFromTheStartWhereTheFirstMarkerLiesPastAMegabyte) {
-    const std::string longLine(3 << 19, 'h');  // 1.5 MiB
+// A header ends within the first megabyte: the search holds no more, so that a log of one
+// long line without a marker, or a pipe, is read once in little memory.
+TEST(CopyHeader, FindsNoHeaderWhoseMarkerLiesPastTheFirstMegabyte) {
+    const std::string text(1 << 20, 'h');
+    const std::string shorter = text.substr(0, text.size() - 20);
     ExpectHeaders(
         {
-            {"a\r\n" + longLine + "\r\n<EOH>\r\n<C:1>y<EOR>", "a\r\n" + longLine + "\r\n<EOH>\r\n",
-             static_cast<std::int64_t>(longLine.size()) + 12, 4},
-            {longLine + "\r\n<C:1>y<EOR>\r\n<EOH>\r\n", "", 0, 1},
-            {longLine, "", 0, 1},
+            {"a\r\n" + shorter + "\r\n<EOH>\r\n<C:1>y<EOR>", "a\r\n" + shorter + "\r\n<EOH>\r\n",
+             static_cast<std::int64_t>(shorter.size()) + 12, 4},
+            {"a\r\n" + text + "\r\n<EOH>\r\n<C:1>y<EOR>", "", 0, 1},
+            {text + text, "", 0, 1},
         },
         {4096u, 1u << 16});
 }
