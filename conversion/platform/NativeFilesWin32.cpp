@@ -189,7 +189,8 @@ void RemoveUnfinishedFilesOnSignals() {
 TNativeRead ReadNative(NativeFile file, char* buffer, std::size_t size) {
     DWORD count = 0;
     if (!ReadFile(Handle(file), buffer, TransferSize(size), &count, nullptr)) {
-        return {0, LastError()};
+        // A pipe ends so once its writer has closed it.
+        return GetLastError() == ERROR_BROKEN_PIPE ? TNativeRead{} : TNativeRead{0, LastError()};
     }
     return {count, {}};
 }

@@ -62,6 +62,7 @@ ShellOutcome RunInShell(const std::string& command, const TempFolder& folder) {
     }();
     EXPECT_TRUE(pathSet);
     const TempFolder streams;
+    // In parentheses, so that the command's own redirections win over the capture.
     std::wstring commandLine = L"cmd.exe /c " + WideFromUtf8(InFolder(command, folder)) + L" >\"" +
                                WideFromUtf8(streams.File("out.txt")) + L"\" 2>\"" +
                                WideFromUtf8(streams.File("err.txt")) + L"\"";
@@ -193,20 +194,25 @@ TEST(ProgramInShell, ConvertsFromStandardInputToStandardOutputAsFromFiles) {
     for (const auto& [name, log] : logs) {
         SCOPED_TRACE(name);
         const TempFolder folder;
-        const std::string print = std::string(kPrint) + " " + name;
         RunSteps({{name, log}},
                  {
                      {"corvane-convert -q -c \"CQ WW\" -o file.adi " + name, 0,
                       "Number of records: 2\nOutput file: file.adi\n", ""},
-                     {print + " | corvane-convert -q -c \"CQ WW\" -o pipe.adi -", 0,
-                      "Number of records: 2\nOutput file: pipe.adi\n", ""},
-                     // The summary goes to standard error, the log to standard output.
-                     {print + " | corvane-convert -q -c \"CQ WW\" -o - - > out.adi", 0, "",
-                      "Number of records: 2\nOutput file: -\n"},
+                     {std::string(kPrint) + " " + name +
+                          " | corvane-convert -q -c \"CQ WW\" -o pipe.adi -",
+                      0, "Number of records: 2\nOutput file: pipe.adi\n", ""},
                  },
                  folder);
         EXPECT_EQ(ReadBytes(folder.File("pipe.adi")), ReadBytes(folder.File("file.adi")));
+        // The log to standard output, byte for byte; the summary then goes to standard error.
+        StartedProgram program({"-q", "-c", "CQ WW", "-o", "-", "-"}, folder.File("out.adi"),
+                               folder.File("err.txt"));
+        program.WriteInput(log);
+        program.CloseInput();
+        EXPECT_EQ(program.Wait(), 0);
         EXPECT_EQ(ReadBytes(folder.File("out.adi")), ReadBytes(folder.File("file.adi")));
+        EXPECT_EQ(WithoutCarriageReturns(ReadBytes(folder.File("err.txt"))),
+                  "Number of records: 2\nOutput file: -\n");
     }
     const TempFolder folder;
     RunSteps({{"a.adi", kLog}},

@@ -221,7 +221,10 @@ TEST_F(MainWindowTest, ShowsAFailureInTheApplicationsErrorBox) {
     EXPECT_EQ(StartAndRead(L"Corvane"), L"'x' is not a valid integer value.");
     EXPECT_EQ(program_.FindWindowOf(L"Information"), nullptr);
     EXPECT_EQ(program_.VisibleProgressBar(), nullptr);
-    EXPECT_EQ(test::ReadBytes(folder_.File("bad_new.adi")), kHeader + kConverted);
+    // The failed run leaves no output, and nothing of its unfinished one.
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(folder_.File("bad_new.adi"))));
+    EXPECT_FALSE(std::filesystem::exists(
+        std::filesystem::u8path(folder_.File("bad_new.adi.corvane-unfinished"))));
     // The program waits for input again: a good log converts.
     ChooseFile(Wide(WriteLog("good.adi", kHeader + kRecord)));
     EXPECT_EQ(StartAndRead(L"Information"), Summary(1, L"good_new.adi"));
