@@ -15,6 +15,10 @@
 //   letters   QSOs of nothing but an "<EOR>" whose letters stand on three lines
 //   lines     one record over empty lines
 //   commentlines  one record of a COMMENT field on each line
+// and logs whose memory must stay small, after one whole QSO:
+//   nulpad    NUL bytes, as a padded file ends
+//   endlines  "-- end of log --" on every line
+//   longlength  QSOs whose NAME claims 99999999 bytes, each cut at its <EOR>
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -24,21 +28,28 @@
 
 namespace {
 
-struct TKind {
-    const char* Name;
-    std::string Chunk;   // written again and again
-    bool Headed = true;  // after a header and the start of a QSO
-    bool Ended = true;   // by an "<EOR>"
+// What stands in front of the chunks.
+enum class TLead {
+    QsoStart,  // a header and the start of a QSO
+    WholeQso,  // a header and a whole QSO
+    None,
 };
 
-const std::array<TKind, 13> kKinds = {{
+struct TKind {
+    const char* Name;
+    std::string Chunk;  // written again and again
+    TLead Lead = TLead::QsoStart;
+    bool Ended = true;  // by an "<EOR>"
+};
+
+const std::array<TKind, 16> kKinds = {{
     {"comments", "<COMMENT:88>" + std::string(88, 'c')},
     {"oneline", "<CALL:4>DL1A<FREQ:8>14.08500<NAME:4>Anna<COMMENT:2>hi<QSO_DATE:8>20070115" +
                     std::string(26, ' ') + "<EOR>"},
-    {"noeor", "<CALL:4>DL1A <X:1>y\r\n", true, false},
+    {"noeor", "<CALL:4>DL1A <X:1>y\r\n", TLead::QsoStart, false},
     {"blanks", "<COMMENT:1000000>" + std::string(1'000'000, ' ')},
     {"nolt", std::string(100, 'f')},
-    {"header", std::string(98, 'h') + "\r\n", false, false},
+    {"header", std::string(98, 'h') + "\r\n", TLead::None, false},
     {"split", "<E<COMMENT:1>xOR>"},
     {"lts", "<"},
     {"markers", "<EOR>"},
@@ -46,7 +57,22 @@ const std::array<TKind, 13> kKinds = {{
     {"letters", "<E\r\nO\r\nR>\r\n"},
     {"lines", "\r\n"},
     {"commentlines", "<COMMENT:1>x\r\n"},
+    {"nulpad", std::string(4096, '\0'), TLead::WholeQso, false},
+    {"endlines", "-- end of log --\r\n", TLead::WholeQso, false},
+    {"longlength", "<CALL:4>W1AW <NAME:99999999>x <EOR>\r\n", TLead::WholeQso, false},
 }};
+
+std::string LeadOf(TLead lead) {
+    switch (lead) {
+        case TLead::QsoStart:
+            return "hostile\r\n<EOH>\r\n<FREQ:8>14.08500";
+        case TLead::WholeQso:
+            return "hostile\r\n<EOH>\r\n<CALL:4>DL1A <FREQ:8>14.08500 <EOR>\r\n";
+        case TLead::None:
+            break;
+    }
+    return "";
+}
 
 const TKind* KindNamed(const std::string& name) {
     const auto kind = std::find_if(kKinds.begin(), kKinds.end(),
@@ -74,7 +100,7 @@ int main(int argc, char** argv) {
         std::perror(argv[3]);
         return 1;
     }
-    const std::string header = kind->Headed ? "hostile\r\n<EOH>\r\n<FREQ:8>14.08500" : "";
+    const std::string header = LeadOf(kind->Lead);
     std::fwrite(header.data(), 1, header.size(), output);
     for (std::uint64_t written = header.size(); written < target; written += chunk.size()) {
         std::fwrite(chunk.data(), 1, chunk.size(), output);

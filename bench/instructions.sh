@@ -157,6 +157,9 @@ shapes=(
   'letters:QSOs of <EOR>, its letters on three lines'
   'lines:one record over empty lines'
   'commentlines:one record, a COMMENT field on each line'
+  'nulpad:NUL bytes after the last QSO'
+  'endlines:"-- end of log --" lines after the last QSO'
+  'longlength:QSOs whose NAME claims 99999999 bytes'
 )
 for shape in "${shapes[@]}"; do
   for size in 4 16; do

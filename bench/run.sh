@@ -103,3 +103,27 @@ for kind in comments oneline noeor blanks nolt header split; do
   done
 done
 rm -f converted.out
+
+echo
+echo "Damaged logs: peak memory (at most 16 MiB) and time, at a size and at 4 times that"
+for shape in "cut 32" "nulpad 100" "endlines 50" "longlength 60"; do
+  set -- $shape
+  times=()
+  for size in "$2" "$((4 * $2))"; do
+    log="memory-$1-$size.adi"
+    if [ ! -f "$log" ]; then
+      if [ "$1" = cut ]; then
+        [ -f "mixw-$size.adi" ] || "$bin/generate-log" "$size" "mixw-$size.adi"
+        sed 's/<EOR>/<EO\r\nR>/' "mixw-$size.adi" >"$log"
+      else
+        "$bin/hostile-log" "$1" "$size" "$log"
+      fi
+    fi
+    read -r s kb < <(measure "$bin/corvane-convert" -q -o converted.out "$log")
+    row "$1 $size MB" "$size" 0 "$s" "$kb" ""
+    times+=("$s")
+  done
+  echo "  4 times the log: $(awk -v a="${times[0]}" -v b="${times[1]}" 'BEGIN { printf "%.2f", b / (a < 0.005 ? 0.005 : a) }') times the time"
+done
+rm -f converted.out
+

@@ -1,7 +1,8 @@
 // The whole run over any source bytes, through the real files. Read in blocks of any size with
 // the fast scan, it gives what it gives with every record assembled and rewritten step by step:
 // the same output, summary, failure and mends. And the source stays as it was, the bar is hidden
-// whenever it was made, the output starts with the source's header, a summary counts no more
+// whenever it was made, a failed run leaves the earlier output as it was and nothing of its own,
+// the output of a run that ends starts with the source's header, a summary counts no more
 // records than the output holds lines after that header, and no QSO is merged with another or
 // loses its end marker.
 #include <unistd.h>
@@ -146,9 +147,13 @@ std::size_t CountLineEnds(std::string_view text) {
     return count;
 }
 
+// An output of an earlier run, which a failed run leaves as it was.
+constexpr std::string_view kEarlierOutput = "an earlier output";
+
 TRun Convert(corvane::TConversionSettings settings, const std::string& outputPath,
              const corvane::TReadSettings& reading) {
     settings.OutputPath = outputPath;
+    std::ofstream(outputPath, std::ios::binary | std::ios::trunc) << kEarlierOutput;
     TRun run;
     try {
         corvane::RunConversion(settings, run.Host, reading);
@@ -159,6 +164,11 @@ TRun Convert(corvane::TConversionSettings settings, const std::string& outputPat
         }
     }
     run.Output = ReadAll(outputPath);
+    // Nothing of the unfinished output is left, and a failure leaves the earlier one.
+    if (std::ifstream(outputPath + ".corvane-unfinished").good() ||
+        (!run.Failure.empty() && run.Output != kEarlierOutput)) {
+        std::abort();
+    }
     return run;
 }
 
@@ -171,7 +181,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // own.
     const std::size_t blockSize = input.TakeByte();
     // Records held whole for the fast scan up to 4 to 1,020 bytes, so that long ones go to
-    // assembly from anywhere in them; 0: the run's own.
+    // assembly from anywhere in them, and text in front of a record's first "<" held up to as
+    // many; 0: the run's own.
     const std::size_t longestScanned = 4 * std::size_t{input.TakeByte()};
     const std::string source(input.Rest());
     static const std::string folder = "/tmp/corvane-fuzz-" + std::to_string(getpid());
@@ -192,9 +203,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     streaming.BlockSize = blockSize == 0 ? streaming.BlockSize : blockSize;
     streaming.LongestScannedRecord =
         longestScanned == 0 ? streaming.LongestScannedRecord : longestScanned;
+    streaming.LongestTextInFront =
+        longestScanned == 0 ? streaming.LongestTextInFront : longestScanned;
     const TRun run = Convert(settings, folder + "/streamed/log_new.adi", streaming);
     const TRun stepByStep =
-        Convert(settings, folder + "/assembled/log_new.adi", {.FastScan = false});
+        Convert(settings, folder + "/assembled/log_new.adi",
+                {.LongestTextInFront = streaming.LongestTextInFront, .FastScan = false});
     if (run.Output != stepByStep.Output || run.Failure != stepByStep.Failure ||
         run.Host.summaries != stepByStep.Host.summaries ||
         run.Host.mends != stepByStep.Host.mends) {
@@ -210,7 +224,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& output = run.Output;
     const THeader expectedHeader = ExpectedHeader(source);
     const std::string& header = expectedHeader.Output;
-    if (output.compare(0, header.size(), header) != 0) {
+    if (!failed && output.compare(0, header.size(), header) != 0) {
         std::abort();
     }
     if (!failed) {

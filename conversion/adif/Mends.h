@@ -33,4 +33,11 @@ inline constexpr std::string_view kMergedCommentKeptApartMend =
 inline constexpr std::string_view kTextLeftOutMend =
     "text after the last QSO holds no field and was left out";
 
+// Text in front of a record's first "<" is held up to this many bytes of the source. A longer
+// one is no QSO's: it is left out, so that no stretch of a damaged log is held whole that is
+// never written (a padding of NUL bytes, a closing remark on every line).
+inline constexpr std::size_t kLongestTextInFront = std::size_t{1} << 20;
+inline constexpr std::string_view kFrontTextLeftOutMend =
+    "more than a megabyte of text in front of the QSO holds no field and was left out";
+
 }  // namespace corvane

@@ -42,10 +42,43 @@ std::size_t MarkerBegunAtEnd(std::string_view text) {
 
 }  // namespace
 
+std::size_t RecordAssembler::PassTextInFront(std::string_view line, LineBreak lineBreak) {
+    const std::size_t open = line.find('<');
+    const bool ends = open != std::string_view::npos;
+    const std::size_t front = ends ? open : line.size();
+    front_.Bytes += static_cast<std::int64_t>(front + (ends ? 0 : LineBreakText(lineBreak).size()));
+    front_.Ended = ends;
+    if (front_.Bytes <= longestTextInFront_) {
+        return 0;
+    }
+    if (!front_.LeftOut) {
+        front_.LeftOut = true;
+        front_.Line = recordLine_;
+    }
+    front_.HeldText = front_.HeldText || HoldsText(record_) || HoldsText(line.substr(0, front));
+    record_.clear();
+    joins_.clear();
+    sawHighByte_ = false;
+    highBytesSought_ = 0;
+    recordLine_ = 0;
+    return front;
+}
+
 std::size_t RecordAssembler::AddLine(std::string_view line, LineBreak lineBreak,
                                      std::int64_t lineNumber) {
     if (recordLine_ == 0 && !IsBlankFrom(line, 0)) {
         recordLine_ = lineNumber;
+    }
+    if (!front_.Ended) {
+        const std::size_t from = PassTextInFront(line, lineBreak);
+        if (from == line.size() && front_.LeftOut) {
+            return kRecordGoesOn;
+        }
+        if (from != 0) {
+            // The record starts at its first "<", past the text left out.
+            const std::size_t next = AddLine(line.substr(from), lineBreak, lineNumber);
+            return next == kRecordGoesOn ? next : from + next;
+        }
     }
     if (markerBegun_ != 0) {
         // The lines before ended in the start of a marker, and their breaks were dropped.
@@ -132,8 +165,8 @@ void RecordAssembler::Finish() {
     // bytes of a padded file or a closing remark such as "<EOF>" are dropped.
     if (HoldsFieldTagStart(record_)) {
         RepairAndHandOver();
-    } else if (HoldsText(record_)) {
-        onMend_(recordLine_, kTextLeftOutMend);
+    } else if (front_.LeftOut ? front_.HeldText || HoldsText(record_) : HoldsText(record_)) {
+        onMend_(front_.LeftOut ? front_.Line : recordLine_, kTextLeftOutMend);
     }
     StartRecord();
 }
@@ -167,6 +200,9 @@ void RecordAssembler::NoteJoin() {
 }
 
 void RecordAssembler::RepairAndHandOver() {
+    if (front_.LeftOut && front_.HeldText) {
+        onMend_(front_.Line, kFrontTextLeftOutMend);
+    }
     // A marker may cut the value of a field, also of one whose tag lines cut in two; a length may
     // count characters: the value is mended before any rewriting reads it.
     for (const std::string& mend : RepairLengths(record_, joins_)) {
@@ -184,6 +220,7 @@ void RecordAssembler::StartRecord() {
     joins_.clear();
     sawHighByte_ = false;
     highBytesSought_ = 0;
+    front_ = {};
 }
 
 }  // namespace corvane

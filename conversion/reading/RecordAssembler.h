@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "adif/Mends.h"
 #include "reading/LineBreak.h"
 
 namespace corvane {
@@ -19,6 +20,8 @@ namespace corvane {
 // - Lengths are mended before the record is handed over (reading/LengthRepair.h).
 // - What follows the last marker is a record only when it holds the start of a field tag ("<",
 //   a name, ":").
+// - Text in front of a record's first "<" that passes LongestTextInFront bytes of the source is
+//   left out, all of it: the record starts at that "<".
 // Each record comes with the line where it starts; each mend is told with that line too.
 class RecordAssembler {
   public:
@@ -32,8 +35,11 @@ class RecordAssembler {
     // What AddLine gives while the record goes on past the line.
     static constexpr std::size_t kRecordGoesOn = std::string_view::npos;
 
-    RecordAssembler(RecordHandler onRecord, MendHandler onMend)
-        : onRecord_(std::move(onRecord)), onMend_(std::move(onMend)) {}
+    RecordAssembler(RecordHandler onRecord, MendHandler onMend,
+                    std::size_t longestTextInFront = kLongestTextInFront)
+        : onRecord_(std::move(onRecord)),
+          onMend_(std::move(onMend)),
+          longestTextInFront_(static_cast<std::int64_t>(longestTextInFront)) {}
 
     // Adds Line, the source's line numbered LineNumber, or the part of it from where the record
     // being assembled goes on. A long line may come in parts: each but the last without a break,
@@ -53,9 +59,24 @@ class RecordAssembler {
     // Mends the record's lengths and hands it over.
     void RepairAndHandOver();
     void StartRecord();
+    // Counts Line, or its part in front of its first "<", into the text in front of the record's
+    // first "<", and leaves that text out where it is too long. Gives where in Line the record's
+    // text goes on: Line's size when all of it was left out.
+    std::size_t PassTextInFront(std::string_view line, LineBreak lineBreak);
 
     RecordHandler onRecord_;
     MendHandler onMend_;
+    const std::int64_t longestTextInFront_;
+    // The text in front of the record's first "<": its bytes in the source until that "<" came,
+    // and, once it was left out, whether it held more than blanks, tabs and NUL bytes.
+    struct TTextInFront {
+        std::int64_t Bytes = 0;
+        bool Ended = false;  // the record's first "<" has come
+        bool LeftOut = false;
+        bool HeldText = false;
+        std::int64_t Line = 0;  // where the text left out started
+    };
+    TTextInFront front_;
     std::string record_;
     std::int64_t recordLine_ = 0;  // 0 until the record has text other than blanks
     // Characters of the last field's value that lie beyond the lines read so far.

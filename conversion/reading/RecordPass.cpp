@@ -31,10 +31,10 @@ RecordPass::RecordPass(SourceWindow& window, OutputFile& output, const TRewriteO
       report_(report),
       fastScan_(reading.FastScan),
       longestScanned_(static_cast<std::int64_t>(reading.LongestScannedRecord)),
-      fast_(options),
+      fast_(options, reading.LongestTextInFront),
       assembler_([this](const RecordAssembler::TRecord& record) { Rewrite(record); },
-                 [this](std::int64_t line, std::string_view mend) { report_.Mended(line, mend); }) {
-}
+                 [this](std::int64_t line, std::string_view mend) { report_.Mended(line, mend); },
+                 reading.LongestTextInFront) {}
 
 std::int64_t RecordPass::Run(std::int64_t start, std::int64_t line) {
     line_ = line;

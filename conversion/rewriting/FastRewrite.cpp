@@ -13,11 +13,11 @@ using TOutcome = TFastRecord::TOutcome;
 
 template <typename Masks>
 TFastRun ScanRecords(std::string_view bytes, bool inputEnded, TextBuffer& out, std::size_t outLimit,
-                     const TRunComment& comment, std::vector<std::string_view>& comments) {
+                     TScanShared& shared) {
     TFastRun run{TOutcome::Kept, 0, 0, 0};
-    TRecordScan<Masks> scan(bytes, inputEnded, true, out, comments);
+    TRecordScan<Masks> scan(bytes, inputEnded, true, out, shared);
     while (scan.OutSize() < outLimit) {
-        const TFastRecord record = scan.Run(bytes.data() + run.Size, comment);
+        const TFastRecord record = scan.Run(bytes.data() + run.Size);
         if (record.Outcome == TOutcome::Kept) {
             ++run.Written;
         } else if (record.Outcome != TOutcome::Dropped && record.Outcome != TOutcome::InputEnded) {
@@ -36,49 +36,45 @@ TFastRun ScanRecords(std::string_view bytes, bool inputEnded, TextBuffer& out, s
 
 template <typename Masks>
 TFastRecord ScanRecord(std::string_view bytes, bool inputEnded, TextBuffer& out,
-                       const TRunComment& comment, std::vector<std::string_view>& comments) {
-    return TRecordScan<Masks>(bytes, inputEnded, false, out, comments).Run(bytes.data(), comment);
+                       TScanShared& shared) {
+    return TRecordScan<Masks>(bytes, inputEnded, false, out, shared).Run(bytes.data());
 }
 
 // Each scan built whole into one function, so that the SSE2 and AVX2 ones are built for their
 // instructions throughout.
 [[gnu::flatten]] TFastRecord ScanPlain(std::string_view bytes, bool inputEnded, TextBuffer& out,
-                                       const TRunComment& comment,
-                                       std::vector<std::string_view>& comments) {
-    return ScanRecord<PlainScanMasks>(bytes, inputEnded, out, comment, comments);
+                                       TScanShared& shared) {
+    return ScanRecord<PlainScanMasks>(bytes, inputEnded, out, shared);
 }
 
 [[gnu::flatten]] TFastRun ScanRecordsPlain(std::string_view bytes, bool inputEnded, TextBuffer& out,
-                                           std::size_t outLimit, const TRunComment& comment,
-                                           std::vector<std::string_view>& comments) {
-    return ScanRecords<PlainScanMasks>(bytes, inputEnded, out, outLimit, comment, comments);
+                                           std::size_t outLimit, TScanShared& shared) {
+    return ScanRecords<PlainScanMasks>(bytes, inputEnded, out, outLimit, shared);
 }
 
 #if defined(CORVANE_HAS_X86_SCANS)
 [[gnu::target("sse2"), gnu::flatten]] TFastRecord ScanSse2(
-    std::string_view bytes, bool inputEnded, TextBuffer& out, const TRunComment& comment,
-    std::vector<std::string_view>& comments) {
-    return ScanRecord<Sse2ScanMasks>(bytes, inputEnded, out, comment, comments);
+    std::string_view bytes, bool inputEnded, TextBuffer& out, TScanShared& shared) {
+    return ScanRecord<Sse2ScanMasks>(bytes, inputEnded, out, shared);
 }
 
 [[gnu::target("sse2"), gnu::flatten]] TFastRun ScanRecordsSse2(
     std::string_view bytes, bool inputEnded, TextBuffer& out, std::size_t outLimit,
-    const TRunComment& comment, std::vector<std::string_view>& comments) {
-    return ScanRecords<Sse2ScanMasks>(bytes, inputEnded, out, outLimit, comment, comments);
+    TScanShared& shared) {
+    return ScanRecords<Sse2ScanMasks>(bytes, inputEnded, out, outLimit, shared);
 }
 
 // With AVX2 the bit instructions that came with it build the scan's own steps in fewer
 // instructions: shifts by a count in any register, a word's lowest bit cleared in one.
 [[gnu::target("avx2,bmi,bmi2"), gnu::flatten]] TFastRecord ScanAvx2(
-    std::string_view bytes, bool inputEnded, TextBuffer& out, const TRunComment& comment,
-    std::vector<std::string_view>& comments) {
-    return ScanRecord<Avx2ScanMasks>(bytes, inputEnded, out, comment, comments);
+    std::string_view bytes, bool inputEnded, TextBuffer& out, TScanShared& shared) {
+    return ScanRecord<Avx2ScanMasks>(bytes, inputEnded, out, shared);
 }
 
 [[gnu::target("avx2,bmi,bmi2"), gnu::flatten]] TFastRun ScanRecordsAvx2(
     std::string_view bytes, bool inputEnded, TextBuffer& out, std::size_t outLimit,
-    const TRunComment& comment, std::vector<std::string_view>& comments) {
-    return ScanRecords<Avx2ScanMasks>(bytes, inputEnded, out, outLimit, comment, comments);
+    TScanShared& shared) {
+    return ScanRecords<Avx2ScanMasks>(bytes, inputEnded, out, outLimit, shared);
 }
 #endif
 
@@ -94,21 +90,23 @@ TScanWidth RecordScanWidth() {
 
 }  // namespace
 
-FastRewriter::FastRewriter(const TRewriteOptions& options)
-    : comment_(options), width_(RecordScanWidth()) {}
+FastRewriter::FastRewriter(const TRewriteOptions& options, std::size_t longestTextInFront)
+    : comment_(options),
+      width_(RecordScanWidth()),
+      shared_{comment_, longestTextInFront, comments_} {}
 
 TFastRecord FastRewriter::Rewrite(std::string_view bytes, bool inputEnded, TextBuffer& out) {
 #if defined(CORVANE_HAS_X86_SCANS)
     switch (width_) {
         case TScanWidth::Avx2:
-            return ScanAvx2(bytes, inputEnded, out, comment_, comments_);
+            return ScanAvx2(bytes, inputEnded, out, shared_);
         case TScanWidth::Sse2:
-            return ScanSse2(bytes, inputEnded, out, comment_, comments_);
+            return ScanSse2(bytes, inputEnded, out, shared_);
         case TScanWidth::Plain:
             break;
     }
 #endif
-    return ScanPlain(bytes, inputEnded, out, comment_, comments_);
+    return ScanPlain(bytes, inputEnded, out, shared_);
 }
 
 TFastRun FastRewriter::RewriteRecords(std::string_view bytes, bool inputEnded, TextBuffer& out,
@@ -116,14 +114,14 @@ TFastRun FastRewriter::RewriteRecords(std::string_view bytes, bool inputEnded, T
 #if defined(CORVANE_HAS_X86_SCANS)
     switch (width_) {
         case TScanWidth::Avx2:
-            return ScanRecordsAvx2(bytes, inputEnded, out, outLimit, comment_, comments_);
+            return ScanRecordsAvx2(bytes, inputEnded, out, outLimit, shared_);
         case TScanWidth::Sse2:
-            return ScanRecordsSse2(bytes, inputEnded, out, outLimit, comment_, comments_);
+            return ScanRecordsSse2(bytes, inputEnded, out, outLimit, shared_);
         case TScanWidth::Plain:
             break;
     }
 #endif
-    return ScanRecordsPlain(bytes, inputEnded, out, outLimit, comment_, comments_);
+    return ScanRecordsPlain(bytes, inputEnded, out, outLimit, shared_);
 }
 
 }  // namespace corvane

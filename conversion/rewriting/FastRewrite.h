@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "adif/Mends.h"
 #include "rewriting/RunComment.h"
 #include "text/ProcessorFeatures.h"
 #include "text/TextBuffer.h"
@@ -39,9 +40,22 @@ struct TFastRun {
     std::int64_t Written;        // records appended to the output
 };
 
+// What the scans of a run's records share.
+struct TScanShared {
+    const TRunComment& Comment;
+    std::size_t LongestTextInFront;  // a record with more in front of its first "<" is not taken
+    // The COMMENT values of the record scanned, kept from record to record so that the room is
+    // allocated only while records grow.
+    std::vector<std::string_view>& Comments;
+};
+
 class FastRewriter {
   public:
-    explicit FastRewriter(const TRewriteOptions& options);
+    explicit FastRewriter(const TRewriteOptions& options,
+                          std::size_t longestTextInFront = kLongestTextInFront);
+    // It shares its own members with its scans.
+    FastRewriter(const FastRewriter&) = delete;
+    FastRewriter& operator=(const FastRewriter&) = delete;
 
     // Rewrites the record that starts at the start of Bytes, appending it to Out without its line
     // end. InputEnded: no bytes follow Bytes in the source. Bytes must be followed by a "<" and
@@ -56,9 +70,8 @@ class FastRewriter {
   private:
     TRunComment comment_;
     TScanWidth width_;  // the scan that this processor runs
-    // The COMMENT values of the record scanned, kept from record to record so that the room is
-    // allocated only while records grow.
     std::vector<std::string_view> comments_;
+    TScanShared shared_;
 };
 
 }  // namespace corvane

@@ -85,18 +85,20 @@ class TRecordScan {
 
     // EndsLine: whether each record's line end follows it in the output.
     TRecordScan(std::string_view bytes, bool inputEnded, bool endsLine, TextBuffer& out,
-                std::vector<std::string_view>& comments)
+                TScanShared& shared)
         : end_(bytes.data() + bytes.size()),
           inputEnded_(inputEnded),
           endsLine_(endsLine),
+          shared_(shared),
           writer_(out),
           window_(bytes.data()),
-          fields_{.Comments = comments} {}
+          fields_{.Comments = shared.Comments} {}
 
     std::size_t OutSize() const { return writer_.Size(); }
 
     // Scans the record from Begin, where the record before it ended.
-    TFastRecord Run(const char* begin, const TRunComment& comment) {
+    TFastRecord Run(const char* begin) {
+        const TRunComment& comment = shared_.Comment;
         Start(begin, comment.Options.CommentText.size());
         const char* at = begin;
         // Each look at the bytes after a value also finds the end of the next tag's name.
@@ -109,6 +111,11 @@ class TRecordScan {
                 return InputEnds();
             }
             colon = FindStop(at + 1);
+        }
+        // Too long a text in front of the first "<" is left out by assembly.
+        if (static_cast<std::size_t>(at - begin) > shared_.LongestTextInFront) {
+            Stop(TOutcome::NotTaken);
+            return Stopped();
         }
         for (;;) {
             // At a "<" within the bytes, Colon the first stop after it: a field or the marker.
@@ -481,6 +488,7 @@ class TRecordScan {
     const char* const end_;
     const bool inputEnded_;
     const bool endsLine_;
+    const TScanShared& shared_;
     TScanRecordWriter writer_;
     TStopWindow<Masks> window_;
     // The record's, set at its start.

@@ -673,9 +673,9 @@ TEST_F(ConversionRunTest, ConvertsARecordOfManyBlocksAlike) {
     const std::string expectedOutput = ReadBytes(Output());
     // Held whole for the scan, or past the longest record scanned and so assembled.
     const TReadSettings readings[] = {
-        {.BlockSize = std::size_t{1} << 16},
-        {.BlockSize = std::size_t{1} << 20},
-        {.BlockSize = std::size_t{1} << 16, .LongestScannedRecord = std::size_t{1} << 20}};
+        {.BlockSize = std::size_t{1} << 16, .LongestScannedRecord = std::size_t{1} << 26},
+        {.BlockSize = std::size_t{1} << 20, .LongestScannedRecord = std::size_t{1} << 26},
+        {.BlockSize = std::size_t{1} << 16}};
     for (const TReadSettings& reading : readings) {
         RecordingHost host;
         RunConversion({.SourcePath = Source()}, host, reading);
@@ -683,6 +683,49 @@ TEST_F(ConversionRunTest, ConvertsARecordOfManyBlocksAlike) {
                                  std::to_string(reading.LongestScannedRecord);
         EXPECT_EQ(ReadBytes(Output()), expectedOutput) << what;
         EXPECT_EQ(host.Events, expected.Events) << what;
+    }
+}
+
+// Text in front of a record's first "<" is held up to a limit; past it, all of that text is left
+// out, on both paths alike: a QSO after it starts at its "<", and text after the last QSO goes.
+// Blanks and NUL bytes go without a word. Here the limit is 64 bytes.
+TEST_F(ConversionRunTest, LeavesOutATooLongTextInFrontOfARecordOnBothPaths) {
+    std::string notes;
+    std::string ends;
+    for (int i = 0; i < 10; ++i) {
+        notes += "note " + std::to_string(i) + "\r\n";
+        ends += "-- end of log --\r\n";
+    }
+    const std::string qso = "<CALL:4>DL1A <FREQ:5>7.030 <EOR>\r\n";
+    const std::string rewritten =
+        "<CALL:4>DL1A <FREQ:5>7.030 <BAND:3>40M <COMMENT:13>Freq=7 030KHz<EOR>\r\n";
+    struct Case {
+        std::string records, output;
+        std::vector<std::string> mends;
+    };
+    const Case cases[] = {
+        {notes + qso + ends,
+         rewritten,
+         {"line 4: more than a megabyte of text in front of the QSO holds no field and was left "
+          "out",
+          "line 15: text after the last QSO holds no field and was left out"}},
+        {std::string(100, '\0') + qso + std::string(100, ' '), rewritten, {}},
+        // Within the limit the text stays with its QSO, as ever.
+        {"QSO: 12 " + qso, "QSO: 12 " + rewritten, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.records.substr(0, 20));
+        WriteBytes(Source(), kHeader + c.records);
+        for (const bool fastScan : {true, false}) {
+            for (const std::size_t blockSize : {std::size_t{7}, std::size_t{1} << 16}) {
+                RecordingHost host;
+                RunConversion(
+                    {.SourcePath = Source()}, host,
+                    {.BlockSize = blockSize, .LongestTextInFront = 64, .FastScan = fastScan});
+                EXPECT_EQ(ReadBytes(Output()), kHeader + c.output) << fastScan << blockSize;
+                EXPECT_EQ(host.Mends, c.mends) << fastScan << blockSize;
+            }
+        }
     }
 }
 
