@@ -48,7 +48,7 @@ test-setup: package
 
 # The command line installed into a prefix, and its .deb installed and removed where we are root.
 test-install: package
-	tests/setup/linux-install-test.sh build/release build/release/corvane-convert_2.0.0_amd64.deb
+	tests/setup/linux-install-test.sh build/release build/release/corvane-convert_2.0.0-1_amd64.deb
 
 # The README's picture of the window, taken anew from the real program (96 dpi).
 screenshots: win64

@@ -1,6 +1,8 @@
 // The console's side of a run.
 #include "ConsoleHost.h"
 
+#include "RunFailureText.h"
+
 #include <algorithm>
 #include <string>
 
@@ -75,7 +77,7 @@ void ConsoleHost::ShowInformationMessage(const std::string& text) {
 
 void ConsoleHost::ReportError(const std::string& text) {
     reportedAnError_ = true;
-    errors_ << kProgramName << ": " << text << '\n' << std::flush;
+    errors_ << kProgramName << ": " << OneLine(text) << '\n' << std::flush;
 }
 
 }  // namespace corvane::cli
@@ -89,14 +91,15 @@ void ConsoleHost::BeginSource(const std::string& source) {
 
 void ConsoleHost::ReportMend(std::int64_t line, const std::string& mend) {
     if (++mends_ <= kMostMendsShown) {
-        errors_ << kProgramName << ": \"" << source_ << "\" line " << line << ": " << mend << '\n'
+        errors_ << kProgramName << ": \"" << OneLine(source_) << "\" line " << line << ": "
+                << OneLine(mend) << '\n'
                 << std::flush;
     }
 }
 
 void ConsoleHost::EndSource() {
     if (mends_ > kMostMendsShown) {
-        errors_ << kProgramName << ": \"" << source_ << "\": " << mends_ - kMostMendsShown
+        errors_ << kProgramName << ": \"" << OneLine(source_) << "\": " << mends_ - kMostMendsShown
                 << " more mends not listed\n"
                 << std::flush;
     }

@@ -77,7 +77,7 @@ int RunConvertProgram(const std::vector<std::string>& arguments, const TConsole&
     try {
         commandLine = ParseCommandLine(arguments);
     } catch (const UsageError& error) {
-        console.Errors << "corvane-convert: " << error.what() << "\n"
+        console.Errors << "corvane-convert: " << OneLine(error.what()) << "\n"
                        << "Try 'corvane-convert --help' for more information.\n";
         return kExitUsage;
     }

@@ -5,8 +5,9 @@
 
 namespace corvane::cli {
 
-// Windows: the UTF-8 argument in the system's ANSI code page, the code page of MixW's logs.
-// Elsewhere: the argument's bytes unchanged.
+// Windows: the UTF-8 argument in the system's ANSI code page, the code page of MixW's logs; a
+// character that code page cannot write fails with UsageError. Elsewhere: the argument's bytes
+// unchanged.
 std::string CommentInLogCodePage(const std::string& argument);
 
 }  // namespace corvane::cli

@@ -41,6 +41,8 @@ want /usr/share/wine/fonts/tahoma.ttf fonts-wine
 # of its manual page.
 want dpkg-shlibdeps dpkg-dev
 want groff groff-base
+# Debian's own check of the .deb.
+want lintian lintian
 # The setup program: CPack's NSIS generator.
 want makensis nsis
 # The 32-bit test machine: an emulated PC whose disk image is made from Debian's packages.

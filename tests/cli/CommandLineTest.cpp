@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace corvane::cli {
 namespace {
 
@@ -30,6 +34,26 @@ TEST(ParseCommandLine, ReadsOptionsInTheirShortLongAndAttachedForms) {
     EXPECT_TRUE(ParseCommandLine({"--help"}).Help);
     EXPECT_TRUE(ParseCommandLine({"--version"}).Version);
 }
+
+#ifdef _WIN32
+// The comment goes into the log in the ANSI code page: a character it cannot write is refused,
+// named, rather than written as "?".
+TEST(ParseCommandLine, RefusesACommentCharacterThatTheAnsiCodePageCannotWrite) {
+    if (GetACP() == CP_UTF8) {
+        GTEST_SKIP() << "this Windows writes logs in UTF-8, which holds every character";
+    }
+    const std::string emoji = "\xF0\x9F\x98\x80";
+    try {
+        ParseCommandLine({"-c", "CQ " + emoji, "a"});
+        ADD_FAILURE() << "no failure";
+    } catch (const UsageError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "the comment holds \"" + emoji + "\", which the ANSI code page " +
+                      std::to_string(GetACP()) + " of this Windows cannot write");
+    }
+    EXPECT_EQ(ParseCommandLine({"-c", "Gr\xC3\xBC\xC3\x9F", "a"}).Comment.size(), 4u);
+}
+#endif
 
 TEST(ParseCommandLine, RejectsWhatCannotRun) {
     const Arguments bad[] = {
@@ -68,6 +92,28 @@ std::string Repeated(const std::string& text, int times) {
     return repeated;
 }
 
+// The usage error that a comment gives, or "" where the command line runs.
+std::string CommentError(const std::string& comment) {
+    try {
+        ParseCommandLine({"-c", comment, "a"});
+        return "";
+    } catch (const UsageError& error) {
+        return error.what();
+    }
+}
+
+// A comment that passes the rule tested. On Windows it may still hold a character that the
+// ANSI code page cannot write, which is refused on its own.
+void ExpectPasses(const std::string& comment, const std::string& ruleError) {
+    const std::string error = CommentError(comment);
+    EXPECT_NE(error, ruleError) << testing::PrintToString(comment);
+#ifdef _WIN32
+    EXPECT_TRUE(error.empty() || error.find("ANSI code page") != std::string::npos) << error;
+#else
+    EXPECT_EQ(error, "") << testing::PrintToString(comment);
+#endif
+}
+
 TEST(ParseCommandLine, CountsTheCommentInCharactersAsTyped) {
     const std::string umlaut = "\xC3\xA4";         // a-umlaut: two bytes of UTF-8
     const std::string smile = "\xF0\x9F\x99\x82";  // outside the BMP: two UTF-16 units
@@ -84,11 +130,12 @@ TEST(ParseCommandLine, CountsTheCommentInCharactersAsTyped) {
         {Repeated(smile, 41), false},
         {Repeated(smile, 20) + std::string(20, 'x'), true},
     };
+    const std::string tooLong = "the comment holds more than 40 characters";
     for (const auto& c : cases) {
         if (c.accepted) {
-            EXPECT_NO_THROW(ParseCommandLine({"-c", c.comment, "a"})) << c.comment;
+            ExpectPasses(c.comment, tooLong);
         } else {
-            EXPECT_THROW(ParseCommandLine({"-c", c.comment, "a"}), UsageError) << c.comment;
+            EXPECT_EQ(CommentError(c.comment), tooLong) << c.comment;
         }
     }
 }
@@ -108,18 +155,14 @@ TEST(ParseCommandLine, RejectsACommentThatIsNotUtf8) {
         "\xF0\x9F\x99x",  // cut short by an ASCII character
         "\xC3\xC3\xA4",   // a lead without its continuation
     };
+    const std::string notValid = "the comment is not valid UTF-8";
     for (const auto& comment : notUtf8) {
-        try {
-            ParseCommandLine({"-c", comment, "a"});
-            ADD_FAILURE() << "accepted: " << testing::PrintToString(comment);
-        } catch (const UsageError& error) {
-            EXPECT_STREQ(error.what(), "the comment is not valid UTF-8");
-        }
+        EXPECT_EQ(CommentError(comment), notValid) << testing::PrintToString(comment);
     }
     const std::string edges[] = {"\xC2\x80",     "\xED\x9F\xBF",     "\xEE\x80\x80",
                                  "\xEF\xBF\xBF", "\xF0\x90\x80\x80", "\xF4\x8F\xBF\xBF"};
     for (const auto& comment : edges) {
-        EXPECT_NO_THROW(ParseCommandLine({"-c", comment, "a"})) << testing::PrintToString(comment);
+        ExpectPasses(comment, notValid);
     }
 }
 

@@ -89,6 +89,28 @@ TEST_F(ConvertProgramTest, ReportsFailuresAndGoesOnWithTheNextSource) {
     EXPECT_EQ(result.output, "Number of records: 2\nOutput file: good_new.adi\n");
 }
 
+// A message is one line, however the log's own text reads: its control characters are written
+// out, so that none ends the line or sends a command to the terminal.
+TEST_F(ConvertProgramTest, WritesEveryMessageOnOneLine) {
+    struct Case {
+        std::string log, errors;
+    };
+    const Case cases[] = {
+        {"<EOH>\r\n<QTH:1\v6>ab <EOR>\r\n", "'1\\x0b6' is not a valid integer value."},
+        {std::string("<EOH>\r\n<QTH:\x1b[2J\0>ab <EOR>\r\n", 28),
+         "'\\x1b[2J\\x00' is not a valid integer value."},
+        {"<EOH>\r\n<NA\x01ME:4>RTT<EOR>\r\n",
+         "line 2: the length of NA\\x01ME ran past the <EOR>: 4 cut to 3"},
+    };
+    for (const Case& c : cases) {
+        const std::string log = Log("log.adi", c.log);
+        const auto result = RunProgram({"-q", log});
+        const std::string expected = "corvane-convert: \"" + log + "\"" +
+                                     (c.errors.starts_with("line") ? " " : ": ") + c.errors + "\n";
+        EXPECT_EQ(result.errors, expected);
+    }
+}
+
 TEST_F(ConvertProgramTest, ListsTheFirstTwentyMendsOfEachSourceEvenWhenQuiet) {
     std::string damaged = "<EOH>\r\n";
     for (int qso = 0; qso < 23; ++qso) {
