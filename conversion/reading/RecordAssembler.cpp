@@ -51,8 +51,9 @@ std::size_t RecordAssembler::PassTextInFront(std::string_view line, LineBreak li
     if (front_.Bytes <= longestTextInFront_) {
         return 0;
     }
-    if (!front_.LeftOut) {
-        front_.LeftOut = true;
+    front_.LeftOut = true;
+    // The line of the first text other than blanks, however the lines came in parts.
+    if (front_.Line == 0) {
         front_.Line = recordLine_;
     }
     front_.HeldText = front_.HeldText || HoldsText(record_) || HoldsText(line.substr(0, front));
@@ -166,7 +167,7 @@ void RecordAssembler::Finish() {
     if (HoldsFieldTagStart(record_)) {
         RepairAndHandOver();
     } else if (front_.LeftOut ? front_.HeldText || HoldsText(record_) : HoldsText(record_)) {
-        onMend_(front_.LeftOut ? front_.Line : recordLine_, kTextLeftOutMend);
+        onMend_(front_.Line != 0 ? front_.Line : recordLine_, kTextLeftOutMend);
     }
     StartRecord();
 }

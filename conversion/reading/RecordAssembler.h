@@ -74,7 +74,7 @@ class RecordAssembler {
         bool Ended = false;  // the record's first "<" has come
         bool LeftOut = false;
         bool HeldText = false;
-        std::int64_t Line = 0;  // where the text left out started
+        std::int64_t Line = 0;  // where the text left out started; 0 while it was blanks
     };
     TTextInFront front_;
     std::string record_;

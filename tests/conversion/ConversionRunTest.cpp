@@ -688,7 +688,8 @@ TEST_F(ConversionRunTest, ConvertsARecordOfManyBlocksAlike) {
 
 // Text in front of a record's first "<" is held up to a limit; past it, all of that text is left
 // out, on both paths alike: a QSO after it starts at its "<", and text after the last QSO goes.
-// Blanks and NUL bytes go without a word. Here the limit is 64 bytes.
+// Blanks and NUL bytes go without a word. Here the limit is 64 bytes, and so is the longest
+// record held for the scan, so that the lines come in parts of a few blocks.
 TEST_F(ConversionRunTest, LeavesOutATooLongTextInFrontOfARecordOnBothPaths) {
     std::string notes;
     std::string ends;
@@ -710,6 +711,10 @@ TEST_F(ConversionRunTest, LeavesOutATooLongTextInFrontOfARecordOnBothPaths) {
           "out",
           "line 15: text after the last QSO holds no field and was left out"}},
         {std::string(100, '\0') + qso + std::string(100, ' '), rewritten, {}},
+        // Blanks after a marker that start the next record, however the line comes in parts.
+        {qso.substr(0, qso.size() - 2) + std::string(100, ' ') + "<Q>=x",
+         rewritten,
+         {"line 4: text after the last QSO holds no field and was left out"}},
         // Within the limit the text stays with its QSO, as ever.
         {"QSO: 12 " + qso, "QSO: 12 " + rewritten, {}},
     };
@@ -719,9 +724,11 @@ TEST_F(ConversionRunTest, LeavesOutATooLongTextInFrontOfARecordOnBothPaths) {
         for (const bool fastScan : {true, false}) {
             for (const std::size_t blockSize : {std::size_t{7}, std::size_t{1} << 16}) {
                 RecordingHost host;
-                RunConversion(
-                    {.SourcePath = Source()}, host,
-                    {.BlockSize = blockSize, .LongestTextInFront = 64, .FastScan = fastScan});
+                RunConversion({.SourcePath = Source()}, host,
+                              {.BlockSize = blockSize,
+                               .LongestScannedRecord = 64,
+                               .LongestTextInFront = 64,
+                               .FastScan = fastScan});
                 EXPECT_EQ(ReadBytes(Output()), kHeader + c.output) << fastScan << blockSize;
                 EXPECT_EQ(host.Mends, c.mends) << fastScan << blockSize;
             }
