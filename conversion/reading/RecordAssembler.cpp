@@ -42,7 +42,8 @@ std::size_t MarkerBegunAtEnd(std::string_view text) {
 
 }  // namespace
 
-std::size_t RecordAssembler::PassTextInFront(std::string_view line, LineBreak lineBreak) {
+std::size_t RecordAssembler::PassTextInFront(std::string_view line, LineBreak lineBreak,
+                                             std::int64_t lineNumber) {
     const std::size_t open = line.find('<');
     const bool ends = open != std::string_view::npos;
     const std::size_t front = ends ? open : line.size();
@@ -51,12 +52,13 @@ std::size_t RecordAssembler::PassTextInFront(std::string_view line, LineBreak li
     if (front_.Bytes <= longestTextInFront_) {
         return 0;
     }
+    const std::string_view leftOut = line.substr(0, front);
     front_.LeftOut = true;
     // The line of the first text other than blanks, however the lines came in parts.
     if (front_.Line == 0) {
-        front_.Line = recordLine_;
+        front_.Line = recordLine_ != 0 ? recordLine_ : IsBlankFrom(leftOut, 0) ? 0 : lineNumber;
     }
-    front_.HeldText = front_.HeldText || HoldsText(record_) || HoldsText(line.substr(0, front));
+    front_.HeldText = front_.HeldText || HoldsText(record_) || HoldsText(leftOut);
     record_.clear();
     joins_.clear();
     sawHighByte_ = false;
@@ -67,12 +69,9 @@ std::size_t RecordAssembler::PassTextInFront(std::string_view line, LineBreak li
 
 std::size_t RecordAssembler::AddLine(std::string_view line, LineBreak lineBreak,
                                      std::int64_t lineNumber) {
-    if (recordLine_ == 0 && !IsBlankFrom(line, 0)) {
-        recordLine_ = lineNumber;
-    }
     if (!front_.Ended) {
-        const std::size_t from = PassTextInFront(line, lineBreak);
-        if (from == line.size() && front_.LeftOut) {
+        const std::size_t from = PassTextInFront(line, lineBreak, lineNumber);
+        if (front_.LeftOut && from == line.size()) {
             return kRecordGoesOn;
         }
         if (from != 0) {
@@ -80,6 +79,9 @@ std::size_t RecordAssembler::AddLine(std::string_view line, LineBreak lineBreak,
             const std::size_t next = AddLine(line.substr(from), lineBreak, lineNumber);
             return next == kRecordGoesOn ? next : from + next;
         }
+    }
+    if (recordLine_ == 0 && !IsBlankFrom(line, 0)) {
+        recordLine_ = lineNumber;
     }
     if (markerBegun_ != 0) {
         // The lines before ended in the start of a marker, and their breaks were dropped.

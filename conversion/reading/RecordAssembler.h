@@ -62,7 +62,8 @@ class RecordAssembler {
     // Counts Line, or its part in front of its first "<", into the text in front of the record's
     // first "<", and leaves that text out where it is too long. Gives where in Line the record's
     // text goes on: Line's size when all of it was left out.
-    std::size_t PassTextInFront(std::string_view line, LineBreak lineBreak);
+    std::size_t PassTextInFront(std::string_view line, LineBreak lineBreak,
+                                std::int64_t lineNumber);
 
     RecordHandler onRecord_;
     MendHandler onMend_;

@@ -711,6 +711,13 @@ TEST_F(ConversionRunTest, LeavesOutATooLongTextInFrontOfARecordOnBothPaths) {
           "out",
           "line 15: text after the last QSO holds no field and was left out"}},
         {std::string(100, '\0') + qso + std::string(100, ' '), rewritten, {}},
+        // A record whose first "<" opens no tag, its text in front left out: its mends name the
+        // line of that "<", however the line comes in parts.
+        {"20<EOR>" + std::string(70, 'j') + "<NOTES:1 x" + std::string(60, 'y') + " <\r\neor>\r\n",
+         "20<EOR>\r\n<NOTES:1 x" + std::string(60, 'y') + " <eor>\r\n",
+         {"line 4: an <EOR> split over two lines was joined",
+          "line 4: more than a megabyte of text in front of the QSO holds no field and was left "
+          "out"}},
         // Blanks after a marker that start the next record, however the line comes in parts.
         {qso.substr(0, qso.size() - 2) + std::string(100, ' ') + "<Q>=x",
          rewritten,
@@ -722,7 +729,8 @@ TEST_F(ConversionRunTest, LeavesOutATooLongTextInFrontOfARecordOnBothPaths) {
         SCOPED_TRACE(c.records.substr(0, 20));
         WriteBytes(Source(), kHeader + c.records);
         for (const bool fastScan : {true, false}) {
-            for (const std::size_t blockSize : {std::size_t{7}, std::size_t{1} << 16}) {
+            for (const std::size_t blockSize :
+                 {std::size_t{7}, std::size_t{13}, std::size_t{1} << 16}) {
                 RecordingHost host;
                 RunConversion({.SourcePath = Source()}, host,
                               {.BlockSize = blockSize,
