@@ -39,20 +39,6 @@ std::string WithoutCarriageReturns(std::string text) {
 }
 
 #ifdef _WIN32
-// Waits for a started process and lets go of it; one that does not end is ended.
-int ExitCodeOf(const PROCESS_INFORMATION& process) {
-    CloseHandle(process.hThread);
-    DWORD exitCode = STILL_ACTIVE;
-    if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0) {
-        GetExitCodeProcess(process.hProcess, &exitCode);
-    } else {
-        TerminateProcess(process.hProcess, 1);
-        ADD_FAILURE() << "the program did not end";
-    }
-    CloseHandle(process.hProcess);
-    return static_cast<int>(exitCode);
-}
-
 // cmd /c COMMAND in Folder, with corvane-convert found on the PATH as after an installation.
 ShellOutcome RunInShell(const std::string& command, const TempFolder& folder) {
     static const bool pathSet = [] {

@@ -3,7 +3,6 @@
 // open, so it is surely in the middle of its output when it is ended.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -28,16 +27,6 @@ bool Appears(const std::string& path) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
-}
-
-std::vector<std::string> NamesIn(const TempFolder& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
-        const std::u8string name = entry.path().filename().u8string();
-        names.emplace_back(name.begin(), name.end());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 struct Ending {
@@ -69,7 +58,7 @@ TEST(ProgramInterrupted, LeavesTheEarlierOutputAndNoUnfinishedFile) {
         ASSERT_TRUE(Appears(folder.File("out.adi.corvane-unfinished")));
         program.End(ending.signal);
         EXPECT_EQ(program.Wait(), ending.exitCode);
-        EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"out.adi"});
+        EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"out.adi"});
         EXPECT_EQ(ReadBytes(folder.File("out.adi")), "an earlier output");
     }
 }

@@ -25,6 +25,20 @@ std::wstring ProgramFolder() {
     return path.substr(0, path.find_last_of(L'\\'));
 }
 
+int ExitCodeOf(const PROCESS_INFORMATION& process) {
+    CloseHandle(process.hThread);
+    DWORD exitCode = STILL_ACTIVE;
+    if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0) {
+        GetExitCodeProcess(process.hProcess, &exitCode);
+    } else {
+        TerminateProcess(process.hProcess, 1);
+        ADD_FAILURE() << "the program did not end";
+        exitCode = static_cast<DWORD>(-1);
+    }
+    CloseHandle(process.hProcess);
+    return static_cast<int>(exitCode);
+}
+
 namespace {
 
 HANDLE CreatedFile(const std::string& path, SECURITY_ATTRIBUTES& inherited) {
@@ -103,18 +117,9 @@ int StartedProgram::Wait() {
         return -1;
     }
     waited_ = true;
-    DWORD exitCode = STILL_ACTIVE;
-    if (WaitForSingleObject(process_.hProcess, 60000) == WAIT_OBJECT_0) {
-        GetExitCodeProcess(process_.hProcess, &exitCode);
-    } else {
-        TerminateProcess(process_.hProcess, 1);
-        ADD_FAILURE() << "the program did not end";
-        exitCode = static_cast<DWORD>(-1);
-    }
-    CloseHandle(process_.hThread);
-    CloseHandle(process_.hProcess);
+    const int exitCode = ExitCodeOf(process_);
     process_ = {};
-    return static_cast<int>(exitCode);
+    return exitCode;
 }
 #else
 StartedProgram::StartedProgram(const std::vector<std::string>& arguments, const std::string& output,

@@ -17,6 +17,9 @@ namespace corvane::test {
 #ifdef _WIN32
 // The folder of the test program, where corvane-convert.exe lies too.
 std::wstring ProgramFolder();
+// Waits a minute at most for a started process and lets go of it: its exit code. One that does
+// not end is ended, and fails the test.
+int ExitCodeOf(const PROCESS_INFORMATION& process);
 #endif
 
 class StartedProgram {

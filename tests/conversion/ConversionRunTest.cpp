@@ -53,15 +53,7 @@ class ConversionRunTest : public testing::Test {
     }
 
     // The names in the folder, sorted.
-    std::vector<std::string> FolderNames() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) {
-            const std::u8string name = entry.path().filename().u8string();
-            names.emplace_back(name.begin(), name.end());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> FolderNames() const { return test::NamesIn(folder_.Path()); }
 
     TempFolder folder_;
     RecordingHost host_;

@@ -1,6 +1,8 @@
 // Test file helpers built on std::filesystem, so they work natively and under Wine.
 #include "TestFiles.h"
 
+#include <algorithm>
+
 #include <atomic>
 #include <fstream>
 #include <random>
@@ -74,6 +76,16 @@ std::string ReadBytes(const std::string& path) {
     std::ostringstream bytes;
     bytes << file.rdbuf();
     return bytes.str();
+}
+
+std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::u8string name = entry.path().filename().u8string();
+        names.emplace_back(name.begin(), name.end());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace corvane::test

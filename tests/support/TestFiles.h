@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace corvane::test {
 
@@ -38,6 +39,8 @@ class CurrentFolder {
 std::string InFolder(const std::string& text, const TempFolder& folder);
 
 void WriteBytes(const std::string& path, const std::string& bytes);
+// The names of what Folder holds, sorted.
+std::vector<std::string> NamesIn(const std::filesystem::path& folder);
 std::string ReadBytes(const std::string& path);
 
 }  // namespace corvane::test
