@@ -125,10 +125,9 @@ TPathKind NativePathKind(const std::string& path) {
         return TPathKind::Folder;
     }
     // A device or a pipe is no disk file; opening it for its attributes does nothing to it.
-    const HANDLE handle =
-        CreateFileW(windowsPath.c_str(), FILE_READ_ATTRIBUTES,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE handle = CreateFileW(windowsPath.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         return TPathKind::File;
     }
@@ -139,7 +138,8 @@ TPathKind NativePathKind(const std::string& path) {
 
 bool IsNativeLink(const std::string& path) {
     const DWORD attributes = GetFileAttributesW(NativePath(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
 TNativeOpen CreateNativeUnfinished(const std::string& path, const std::string&) {

@@ -53,27 +53,32 @@ TFastRecord ScanRecord(std::string_view bytes, bool inputEnded, TextBuffer& out,
 }
 
 #if defined(CORVANE_HAS_X86_SCANS)
-[[gnu::target("sse2"), gnu::flatten]] TFastRecord ScanSse2(
-    std::string_view bytes, bool inputEnded, TextBuffer& out, TScanShared& shared) {
+[[gnu::target("sse2"), gnu::flatten]] TFastRecord ScanSse2(std::string_view bytes, bool inputEnded,
+                                                           TextBuffer& out, TScanShared& shared) {
     return ScanRecord<Sse2ScanMasks>(bytes, inputEnded, out, shared);
 }
 
-[[gnu::target("sse2"), gnu::flatten]] TFastRun ScanRecordsSse2(
-    std::string_view bytes, bool inputEnded, TextBuffer& out, std::size_t outLimit,
-    TScanShared& shared) {
+[[gnu::target("sse2"), gnu::flatten]] TFastRun ScanRecordsSse2(std::string_view bytes,
+                                                               bool inputEnded, TextBuffer& out,
+                                                               std::size_t outLimit,
+                                                               TScanShared& shared) {
     return ScanRecords<Sse2ScanMasks>(bytes, inputEnded, out, outLimit, shared);
 }
 
 // With AVX2 the bit instructions that came with it build the scan's own steps in fewer
 // instructions: shifts by a count in any register, a word's lowest bit cleared in one.
-[[gnu::target("avx2,bmi,bmi2"), gnu::flatten]] TFastRecord ScanAvx2(
-    std::string_view bytes, bool inputEnded, TextBuffer& out, TScanShared& shared) {
+[[gnu::target("avx2,bmi,bmi2"), gnu::flatten]] TFastRecord ScanAvx2(std::string_view bytes,
+                                                                    bool inputEnded,
+                                                                    TextBuffer& out,
+                                                                    TScanShared& shared) {
     return ScanRecord<Avx2ScanMasks>(bytes, inputEnded, out, shared);
 }
 
-[[gnu::target("avx2,bmi,bmi2"), gnu::flatten]] TFastRun ScanRecordsAvx2(
-    std::string_view bytes, bool inputEnded, TextBuffer& out, std::size_t outLimit,
-    TScanShared& shared) {
+[[gnu::target("avx2,bmi,bmi2"), gnu::flatten]] TFastRun ScanRecordsAvx2(std::string_view bytes,
+                                                                        bool inputEnded,
+                                                                        TextBuffer& out,
+                                                                        std::size_t outLimit,
+                                                                        TScanShared& shared) {
     return ScanRecords<Avx2ScanMasks>(bytes, inputEnded, out, outLimit, shared);
 }
 #endif
