@@ -69,6 +69,10 @@ std::size_t RecordAssembler::PassTextInFront(std::string_view line, LineBreak li
 
 std::size_t RecordAssembler::AddLine(std::string_view line, LineBreak lineBreak,
                                      std::int64_t lineNumber) {
+    // Mostly a record's first line starts with its first "<".
+    if (!front_.Ended && !line.empty() && line[0] == '<') {
+        front_.Ended = true;
+    }
     if (!front_.Ended) {
         const std::size_t from = PassTextInFront(line, lineBreak, lineNumber);
         if (front_.LeftOut && from == line.size()) {

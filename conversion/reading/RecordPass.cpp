@@ -31,6 +31,7 @@ RecordPass::RecordPass(SourceWindow& window, OutputFile& output, const TRewriteO
       report_(report),
       fastScan_(reading.FastScan),
       longestScanned_(static_cast<std::int64_t>(reading.LongestScannedRecord)),
+      longestTextInFront_(static_cast<std::int64_t>(reading.LongestTextInFront)),
       fast_(options, reading.LongestTextInFront),
       assembler_([this](const RecordAssembler::TRecord& record) { Rewrite(record); },
                  [this](std::int64_t line, std::string_view mend) { report_.Mended(line, mend); },
@@ -109,12 +110,19 @@ bool RecordPass::ReadToRecordEnd(std::int64_t at) {
     // A marker may end in the last bytes already looked at, with no byte after it yet.
     constexpr auto kMarkerReach = static_cast<std::int64_t>(kEndOfRecord.size());
     std::int64_t searched = std::max(at, window_.End() - kMarkerReach);
+    // Text in front of the record's first "<" is not read on for past its longest: the scan
+    // then leaves it to assembly, which leaves it out.
+    bool holdsOpen = window_.From(at).find('<') != std::string_view::npos;
     for (;;) {
         if (window_.End() - at >= longestScanned_) {
             return false;
         }
+        if (!holdsOpen && window_.End() - at > longestTextInFront_ + 1) {
+            return true;
+        }
         window_.ReadMore(at);
         const std::string_view fresh = window_.From(searched);
+        holdsOpen = holdsOpen || fresh.find('<') != std::string_view::npos;
         const std::size_t marker = FindEndOfRecord(fresh, 0);
         const bool found = marker != std::string_view::npos;
         if (window_.Ended()) {

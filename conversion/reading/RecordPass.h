@@ -24,7 +24,7 @@ struct TReadSettings {
     std::size_t BlockSize = std::size_t{1} << 16;
     // A record is held whole for the one scan up to this size. A longer one is no QSO that a
     // logger wrote: it goes to assembly, which holds it once, and the bytes held for it are let go.
-    std::size_t LongestScannedRecord = std::size_t{1} << 20;
+    std::size_t LongestScannedRecord = std::size_t{1} << 26;
     // Text in front of a record's first "<" longer than this is left out (adif/Mends.h).
     std::size_t LongestTextInFront = kLongestTextInFront;
     bool FastScan = true;  // false: every record by assembly and the step-by-step rule
@@ -65,6 +65,7 @@ class RecordPass {
     RecordPassReport& report_;
     const bool fastScan_;
     const std::int64_t longestScanned_;
+    const std::int64_t longestTextInFront_;
     FastRewriter fast_;
     RecordAssembler assembler_;
     TMends mends_;

@@ -16,8 +16,9 @@ TFastRun ScanRecords(std::string_view bytes, bool inputEnded, TextBuffer& out, s
                      TScanShared& shared) {
     TFastRun run{TOutcome::Kept, 0, 0, 0};
     TRecordScan<Masks> scan(bytes, inputEnded, true, out, shared);
+    const TRunComment& comment = shared.Comment;
     while (scan.OutSize() < outLimit) {
-        const TFastRecord record = scan.Run(bytes.data() + run.Size);
+        const TFastRecord record = scan.Run(bytes.data() + run.Size, comment);
         if (record.Outcome == TOutcome::Kept) {
             ++run.Written;
         } else if (record.Outcome != TOutcome::Dropped && record.Outcome != TOutcome::InputEnded) {
@@ -37,7 +38,8 @@ TFastRun ScanRecords(std::string_view bytes, bool inputEnded, TextBuffer& out, s
 template <typename Masks>
 TFastRecord ScanRecord(std::string_view bytes, bool inputEnded, TextBuffer& out,
                        TScanShared& shared) {
-    return TRecordScan<Masks>(bytes, inputEnded, false, out, shared).Run(bytes.data());
+    return TRecordScan<Masks>(bytes, inputEnded, false, out, shared)
+        .Run(bytes.data(), shared.Comment);
 }
 
 // Each scan built whole into one function, so that the SSE2 and AVX2 ones are built for their

@@ -89,7 +89,7 @@ class TRecordScan {
         : end_(bytes.data() + bytes.size()),
           inputEnded_(inputEnded),
           endsLine_(endsLine),
-          shared_(shared),
+          longestTextInFront_(shared.LongestTextInFront),
           writer_(out),
           window_(bytes.data()),
           fields_{.Comments = shared.Comments} {}
@@ -97,25 +97,30 @@ class TRecordScan {
     std::size_t OutSize() const { return writer_.Size(); }
 
     // Scans the record from Begin, where the record before it ended.
-    TFastRecord Run(const char* begin) {
-        const TRunComment& comment = shared_.Comment;
+    TFastRecord Run(const char* begin, const TRunComment& comment) {
         Start(begin, comment.Options.CommentText.size());
         const char* at = begin;
         // Each look at the bytes after a value also finds the end of the next tag's name.
         const char* colon = nullptr;
         if (!PassLineBreaksToTag(at, colon)) {
+            // Too long a text in front of the first "<" is left out by assembly: the scan
+            // neither takes it nor reads on to find that "<".
+            const std::size_t longest = longestTextInFront_;
             if (!PassGap(at)) {
+                if (outcome_ == TOutcome::NeedsMore &&
+                    static_cast<std::size_t>(end_ - begin) > longest + 1) {
+                    outcome_ = TOutcome::NotTaken;
+                }
+                return Stopped();
+            }
+            if (static_cast<std::size_t>(at - begin) > longest) {
+                Stop(TOutcome::NotTaken);
                 return Stopped();
             }
             if (at == end_) {
                 return InputEnds();
             }
             colon = FindStop(at + 1);
-        }
-        // Too long a text in front of the first "<" is left out by assembly.
-        if (static_cast<std::size_t>(at - begin) > shared_.LongestTextInFront) {
-            Stop(TOutcome::NotTaken);
-            return Stopped();
         }
         for (;;) {
             // At a "<" within the bytes, Colon the first stop after it: a field or the marker.
@@ -218,13 +223,18 @@ class TRecordScan {
     // line breaks are dropped at once where a tag follows them. False for any other start, which
     // PassGap then reads.
     bool PassLineBreaksToTag(const char*& at, const char*& colon) {
-        const char* tag = at;
-        std::int64_t breaks = 0;
+        if (!record_scan_detail::IsLineBreak(*at)) {
+            return false;
+        }
         // End holds a "<", so the byte after a CR can be read.
+        const char* tag = record_scan_detail::AfterLineBreak(at);
+        std::int64_t breaks = 1;
         for (; record_scan_detail::IsLineBreak(*tag); ++breaks) {
             tag = record_scan_detail::AfterLineBreak(tag);
         }
-        if (breaks == 0 || tag >= end_ || *tag != '<') {
+        // However many they are: assembly, which leaves out too long a text in front, writes
+        // no line break in front of a record either.
+        if (tag >= end_ || *tag != '<') {
             return false;
         }
         writer_.LeaveOut(at, tag);
@@ -488,7 +498,7 @@ class TRecordScan {
     const char* const end_;
     const bool inputEnded_;
     const bool endsLine_;
-    const TScanShared& shared_;
+    const std::size_t longestTextInFront_;
     TScanRecordWriter writer_;
     TStopWindow<Masks> window_;
     // The record's, set at its start.

@@ -720,17 +720,22 @@ TEST_F(ConversionRunTest, LeavesOutATooLongTextInFrontOfARecordOnBothPaths) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.records.substr(0, 20));
         WriteBytes(Source(), kHeader + c.records);
-        for (const bool fastScan : {true, false}) {
+        // Step by step, and with the scan holding records up to 64 bytes or up to its own limit,
+        // where it reads on until the text in front passes its longest.
+        for (const std::size_t longestScanned :
+             {std::size_t{0}, std::size_t{64}, TReadSettings{}.LongestScannedRecord}) {
             for (const std::size_t blockSize :
                  {std::size_t{7}, std::size_t{13}, std::size_t{1} << 16}) {
                 RecordingHost host;
                 RunConversion({.SourcePath = Source()}, host,
                               {.BlockSize = blockSize,
-                               .LongestScannedRecord = 64,
+                               .LongestScannedRecord = std::max<std::size_t>(longestScanned, 1),
                                .LongestTextInFront = 64,
-                               .FastScan = fastScan});
-                EXPECT_EQ(ReadBytes(Output()), kHeader + c.output) << fastScan << blockSize;
-                EXPECT_EQ(host.Mends, c.mends) << fastScan << blockSize;
+                               .FastScan = longestScanned != 0});
+                const std::string what =
+                    std::to_string(longestScanned) + " in blocks of " + std::to_string(blockSize);
+                EXPECT_EQ(ReadBytes(Output()), kHeader + c.output) << what;
+                EXPECT_EQ(host.Mends, c.mends) << what;
             }
         }
     }
