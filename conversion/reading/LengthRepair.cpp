@@ -87,12 +87,12 @@ std::vector<std::string> RepairLengths(std::string& text, const std::vector<bool
             at = field->ValueEnd;
             continue;
         }
-        // The name is read before the text changes under it.
-        const std::string name(field->Tag.Name);
         const std::size_t size = field->ValueEnd - field->ValueBegin;
         if (size < field->Tag.ValueSize()) {
             // Cut by the marker, which ends the walk, or by the end of a record that has none.
             if (IsEndOfRecordAt(text, field->ValueEnd)) {
+                // The name is read before the text changes under it.
+                const std::string name(field->Tag.Name);
                 const std::string claimed = record.WriteLength(*field, size);
                 mends.push_back(LengthCutMend(name, claimed, size));
             }
@@ -102,6 +102,7 @@ std::vector<std::string> RepairLengths(std::string& text, const std::vector<bool
         if (const auto end = CharacterCountedEnd(record, text, *field)) {
             const std::size_t bytes = *end - field->ValueBegin;
             const std::ptrdiff_t shiftBefore = record.Shift();
+            const std::string name(field->Tag.Name);
             const std::string claimed = record.WriteLength(*field, bytes);
             mends.push_back(CharacterLengthMend(name, claimed, bytes));
             at = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(*end) + record.Shift() -
