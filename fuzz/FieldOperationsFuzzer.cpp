@@ -1,7 +1,10 @@
 // The reading of a record's fields and the edits of its text, on any text: the field walk
 // equals a plain reading of the grammar, and taking every field out in one pass equals taking
 // them out one by one.
+#include <algorithm>
 #include <cstdlib>
+#include <deque>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -132,8 +135,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::string onePass = text;
     std::vector<std::string> values;
+    std::deque<corvane::TFieldPlace> places;
+    std::transform(taken.begin(), taken.end(), std::back_inserter(places), corvane::PlaceOf);
     const std::size_t blanks = corvane::TakeOutEvery(
-        onePass, taken, [&](std::string_view value) { values.emplace_back(value); });
+        onePass, places, [&](std::string_view value) { values.emplace_back(value); });
     std::string oneByOne = text;
     std::size_t blanksOneByOne = 0;
     std::vector<TFieldSpan> left = taken;

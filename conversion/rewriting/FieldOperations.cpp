@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "adif/AdifTag.h"
@@ -167,14 +168,15 @@ TEdit TakeOut(std::string& record, const TFieldSpan& field) {
             apart};
 }
 
-std::size_t TakeOutEvery(std::string& record, std::span<const TFieldSpan> fields,
+std::size_t TakeOutEvery(std::string& record, const std::deque<TFieldPlace>& places,
                          const std::function<void(std::string_view value)>& onValue) {
     TGapRecord gap{record};
-    for (const TFieldSpan& field : fields) {
-        gap.KeepUpTo(field.Begin);
-        onValue(
-            std::string_view(record).substr(field.ValueBegin, field.ValueEnd - field.ValueBegin));
-        gap.Next = field.ValueEnd;
+    for (const TFieldPlace& place : places) {
+        gap.KeepUpTo(place.Begin);
+        // The kept text moved before the field, never the field: its tag stands where it was.
+        const std::size_t valueBegin = place.Begin + AdifTagAt(record, place.Begin)->Size;
+        onValue(std::string_view(record).substr(valueBegin, place.ValueEnd - valueBegin));
+        gap.Next = place.ValueEnd;
         gap.Joining = true;
     }
     gap.KeepUpTo(record.size());

@@ -4,9 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <initializer_list>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,10 +26,23 @@ TEdit PutIn(std::string& record, std::size_t at, std::initializer_list<std::stri
 // Takes out the characters of Field, from its tag to its value's end.
 TEdit TakeOut(std::string& record, const TFieldSpan& field);
 
-// Takes out every field of Fields, which stand in the record in this order, in one pass, and
-// hands each value over while it is read: the same as TakeOut for one field after another, the
-// last first, but linear however many there are. Gives the number of blanks put in.
-std::size_t TakeOutEvery(std::string& record, std::span<const TFieldSpan> fields,
+// Where a field stands: from its tag's "<" to its value's end. Sixteen bytes, so that a record of
+// millions of fields is not held over in their places; the value starts after the tag, which is
+// read again where the field is taken out.
+struct TFieldPlace {
+    std::size_t Begin;
+    std::size_t ValueEnd;
+};
+
+inline TFieldPlace PlaceOf(const TFieldSpan& field) {
+    return {field.Begin, field.ValueEnd};
+}
+
+// Takes out every field at Places, which stand in the record in this order and whose tags are as
+// they were read, in one pass, and hands each value over while it is read: the same as TakeOut
+// for one field after another, the last first, but linear however many there are. Gives the
+// number of blanks put in.
+std::size_t TakeOutEvery(std::string& record, const std::deque<TFieldPlace>& places,
                          const std::function<void(std::string_view value)>& onValue);
 
 }  // namespace corvane

@@ -2,8 +2,8 @@
 // step before left it.
 #include "rewriting/RecordRewriting.h"
 
+#include <deque>
 #include <optional>
-#include <vector>
 
 #include "adif/FieldWalk.h"
 #include "rewriting/BandTable.h"
@@ -32,7 +32,9 @@ struct TStepFields {
     std::optional<TFieldSpan> Frequency;
     std::optional<TFieldSpan> Name;
     std::optional<TFieldSpan> Qth;
-    std::vector<TFieldSpan> Comments;
+    std::deque<TFieldPlace> Comments;
+    // The length text of the first COMMENT field whose length is no number.
+    std::optional<std::string_view> BadCommentLength;
     bool HasBand = false;
     std::size_t Marker = kNone;  // where the end marker starts
 };
@@ -69,7 +71,10 @@ TStepFields ReadStepFields(std::string_view record) {
                 NoteFirst(fields.Qth, field);
                 break;
             case TFieldKind::Comment:
-                fields.Comments.push_back(field);
+                fields.Comments.push_back(PlaceOf(field));
+                if (!field.Tag.Length && !fields.BadCommentLength) {
+                    fields.BadCommentLength = field.Tag.LengthText;
+                }
                 break;
             case TFieldKind::Other:
                 break;
@@ -95,8 +100,8 @@ std::optional<std::string_view> ValueOf(std::string_view record,
 void CheckLengths(std::string_view record, const TStepFields& fields) {
     ValueOf(record, fields.Name);
     ValueOf(record, fields.Qth);
-    for (const TFieldSpan& comment : fields.Comments) {
-        ValueOf(record, comment);
+    if (fields.BadCommentLength) {
+        throw NotAValidInteger(*fields.BadCommentLength);
     }
 }
 
@@ -161,8 +166,13 @@ class TRecordEdit {
                 move(**field);
             }
         }
-        for (TFieldSpan& comment : fields_.Comments) {
-            move(comment);
+        for (TFieldPlace& comment : fields_.Comments) {
+            if (comment.Begin >= from) {
+                comment.Begin =
+                    static_cast<std::size_t>(static_cast<std::ptrdiff_t>(comment.Begin) + by);
+                comment.ValueEnd =
+                    static_cast<std::size_t>(static_cast<std::ptrdiff_t>(comment.ValueEnd) + by);
+            }
         }
     }
 
@@ -190,13 +200,11 @@ void AddFrequencyComment(TRecordEdit& edit, TStepFields& fields,
         fields.Marker != kNone && record.compare(edit.MarkerPlace(), 5, kEndOfRecord) == 0;
     const std::size_t at = inCapitals ? edit.MarkerPlace() : 0;
     edit.PutIn(at, {field});
-    const std::size_t valueBegin = at + (field.size() - value.Size());
-    TFieldSpan comment{at, {}, valueBegin, at + field.size()};
-    comment.Tag.Length = static_cast<std::int32_t>(value.Size());
+    const TFieldPlace comment{at, at + field.size()};
     if (inCapitals) {
         fields.Comments.push_back(comment);
     } else {
-        fields.Comments.insert(fields.Comments.begin(), comment);
+        fields.Comments.push_front(comment);
     }
 }
 

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
+#include <iterator>
+
 #include <string>
 #include <vector>
 
@@ -92,8 +96,10 @@ TEST(TakeOutEvery, EqualsTakingTheFieldsOneByOne) {
         const auto fields = FieldsNamed(record, "COMMENT");
         std::string taken = record;
         std::vector<std::string> values;
+        std::deque<TFieldPlace> places;
+        std::transform(fields.begin(), fields.end(), std::back_inserter(places), PlaceOf);
         const std::size_t blanks = TakeOutEvery(
-            taken, fields, [&](std::string_view value) { values.emplace_back(value); });
+            taken, places, [&](std::string_view value) { values.emplace_back(value); });
         const auto [expectedRecord, expectedBlanks] = TakeOneByOne(record, fields);
         EXPECT_EQ(taken, expectedRecord) << record;
         EXPECT_EQ(blanks, expectedBlanks) << record;
