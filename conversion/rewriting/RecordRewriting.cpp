@@ -23,6 +23,28 @@ namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
 
+// The places of a record's COMMENT fields, in order. A deque holds millions of them without
+// moving them as it grows, but takes room even empty: it is made for the first COMMENT.
+class TCommentPlaces {
+  public:
+    void PushBack(const TFieldPlace& place) { Made().push_back(place); }
+    void PushFront(const TFieldPlace& place) { Made().push_front(place); }
+    bool Empty() const { return !places_ || places_->empty(); }
+    // Where there is one.
+    std::deque<TFieldPlace>& Places() { return *places_; }
+    const std::deque<TFieldPlace>& Places() const { return *places_; }
+
+  private:
+    std::deque<TFieldPlace>& Made() {
+        if (!places_) {
+            places_.emplace();
+        }
+        return *places_;
+    }
+
+    std::optional<std::deque<TFieldPlace>> places_;
+};
+
 // The fields that the steps read, from the record's start to its end marker: the first of each
 // kind but COMMENT, and every COMMENT.
 struct TStepFields {
@@ -32,7 +54,7 @@ struct TStepFields {
     std::optional<TFieldSpan> Frequency;
     std::optional<TFieldSpan> Name;
     std::optional<TFieldSpan> Qth;
-    std::deque<TFieldPlace> Comments;
+    TCommentPlaces Comments;
     // The length text of the first COMMENT field whose length is no number.
     std::optional<std::string_view> BadCommentLength;
     bool HasBand = false;
@@ -71,7 +93,7 @@ TStepFields ReadStepFields(std::string_view record) {
                 NoteFirst(fields.Qth, field);
                 break;
             case TFieldKind::Comment:
-                fields.Comments.push_back(PlaceOf(field));
+                fields.Comments.PushBack(PlaceOf(field));
                 if (!field.Tag.Length && !fields.BadCommentLength) {
                     fields.BadCommentLength = field.Tag.LengthText;
                 }
@@ -151,27 +173,23 @@ class TRecordEdit {
   private:
     // The places at or after From moved by By.
     void Moved(std::size_t from, std::ptrdiff_t by) {
-        const auto move = [&](TFieldSpan& field) {
-            if (field.Begin >= from) {
-                field.Begin =
-                    static_cast<std::size_t>(static_cast<std::ptrdiff_t>(field.Begin) + by);
-                field.ValueBegin =
-                    static_cast<std::size_t>(static_cast<std::ptrdiff_t>(field.ValueBegin) + by);
-                field.ValueEnd =
-                    static_cast<std::size_t>(static_cast<std::ptrdiff_t>(field.ValueEnd) + by);
-            }
+        const auto shifted = [by](std::size_t& place) {
+            place = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(place) + by);
         };
         for (std::optional<TFieldSpan>* field : {&fields_.Name, &fields_.Qth}) {
-            if (*field) {
-                move(**field);
+            if (*field && (*field)->Begin >= from) {
+                shifted((*field)->Begin);
+                shifted((*field)->ValueBegin);
+                shifted((*field)->ValueEnd);
             }
         }
-        for (TFieldPlace& comment : fields_.Comments) {
+        if (fields_.Comments.Empty()) {
+            return;
+        }
+        for (TFieldPlace& comment : fields_.Comments.Places()) {
             if (comment.Begin >= from) {
-                comment.Begin =
-                    static_cast<std::size_t>(static_cast<std::ptrdiff_t>(comment.Begin) + by);
-                comment.ValueEnd =
-                    static_cast<std::size_t>(static_cast<std::ptrdiff_t>(comment.ValueEnd) + by);
+                shifted(comment.Begin);
+                shifted(comment.ValueEnd);
             }
         }
     }
@@ -202,9 +220,9 @@ void AddFrequencyComment(TRecordEdit& edit, TStepFields& fields,
     edit.PutIn(at, {field});
     const TFieldPlace comment{at, at + field.size()};
     if (inCapitals) {
-        fields.Comments.push_back(comment);
+        fields.Comments.PushBack(comment);
     } else {
-        fields.Comments.push_front(comment);
+        fields.Comments.PushFront(comment);
     }
 }
 
@@ -229,7 +247,7 @@ void MoveNameAndQthToNotes(TRecordEdit& edit, const TStepFields& fields) {
 // Step 5: every COMMENT field taken out, the frequency step's among them, their values merged into
 // one COMMENT field in front of the marker.
 void MergeComments(TRecordEdit& edit, const TStepFields& fields) {
-    if (fields.Comments.empty()) {
+    if (fields.Comments.Empty()) {
         return;
     }
     std::string& record = edit.Record();
@@ -237,10 +255,11 @@ void MergeComments(TRecordEdit& edit, const TStepFields& fields) {
     TextBuffer joinedText;
     joinedText.Reserve(record.size());
     TextCursor joined(joinedText);
-    const std::size_t parted = TakeOutEvery(record, fields.Comments, [&](std::string_view value) {
-        joined += ' ';
-        joined += value;
-    });
+    const std::size_t parted =
+        TakeOutEvery(record, fields.Comments.Places(), [&](std::string_view value) {
+            joined += ' ';
+            joined += value;
+        });
     if (parted != 0) {
         edit.Tell(MarkerKeptApartMend("COMMENT"), parted);
     }
@@ -267,7 +286,7 @@ bool RewriteRecord(std::string& record, const TRewriteOptions& options, TMends* 
     const std::string_view band =
         !fields.HasBand && frequency ? BandOfFrequency(*frequency) : std::string_view();
     // Mostly a record read step by step is damaged so that it holds none of the fields read.
-    if (!frequency && !fields.Name && !fields.Qth && fields.Comments.empty() &&
+    if (!frequency && !fields.Name && !fields.Qth && fields.Comments.Empty() &&
         options.CommentText == std::string_view(" ")) {
         return true;
     }
