@@ -2,7 +2,9 @@
 #include "rewriting/CommentMerge.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -58,6 +60,20 @@ const char* FirstBlankPair(const char* begin, const char* end) {
         }
     }
     return std::adjacent_find(at, end, BothBlank);
+}
+
+// Out of line: a merged COMMENT mostly has a length of two digits.
+[[gnu::noinline]] std::size_t WriteLengthMovingValue(char* text, std::size_t blank,
+                                                     std::size_t length) {
+    std::array<char, kMostLengthDigits> digits{};
+    const char* const digitsEnd = std::to_chars(digits.begin(), digits.end(), length).ptr;
+    const auto digitCount = static_cast<std::size_t>(digitsEnd - digits.begin());
+    const std::size_t lengthAt = blank - 2;
+    const std::size_t valueAt = lengthAt + digitCount + 1;
+    std::memmove(text + valueAt, text + blank + 1, length);
+    std::memcpy(text + lengthAt, digits.data(), digitCount);
+    text[valueAt - 1] = '>';
+    return valueAt + length;
 }
 
 }  // namespace comment_merge_detail

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <string>
 #include <string_view>
 
 #include "rewriting/FieldText.h"
@@ -13,6 +12,15 @@
 namespace corvane {
 
 namespace comment_merge_detail {
+
+// The most digits of a length: those of 2^64 - 1.
+inline constexpr std::size_t kMostLengthDigits = 20;
+
+// Writes Length and ">" at Blank - 2, where the merged COMMENT field's opening left two
+// places, and moves its value of Length characters from Blank + 1 to right after the ">";
+// gives where the value then ends. There must be room for kMostLengthDigits more characters.
+// For a length of 5, "<COMMENT:00 hello" becomes "<COMMENT:5>hello".
+std::size_t WriteLengthMovingValue(char* text, std::size_t blank, std::size_t length);
 
 // The first of two blanks side by side in [Begin, End), or End.
 const char* FirstBlankPair(const char* begin, const char* end);
@@ -57,10 +65,10 @@ void CloseMergedCommentField(Out& out, std::size_t opening) {
         out.Data()[blank] = '>';
         return;
     }
-    // A length of another number of digits: the field is written anew.
-    const std::string value(out.View().substr(blank + 1));
-    out.CutTo(opening);
-    AppendField(out, "<COMMENT:", value);
+    // A length of another number of digits: the value moves over in place, so that a value of
+    // many megabytes is not held twice.
+    out.Extend(comment_merge_detail::kMostLengthDigits);
+    out.CutTo(comment_merge_detail::WriteLengthMovingValue(out.Data(), blank, length));
 }
 
 }  // namespace corvane
