@@ -19,7 +19,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -27,51 +26,12 @@
 #include "rewriting/DateFilter.h"
 #include "rewriting/FastRewrite.h"
 #include "rewriting/FieldKind.h"
+#include "rewriting/ScanBytes.h"
 #include "rewriting/ScanMasks.h"
 #include "rewriting/ScanRecordWriter.h"
 #include "rewriting/ScanTagReader.h"
 
 namespace corvane {
-
-namespace record_scan_detail {
-
-inline bool IsLineBreak(char c) {
-    return c == '\r' || c == '\n';
-}
-
-inline bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-// Whether a value may end right before C without its length being read again as characters.
-inline bool EndsValue(char c) {
-    return c == ' ' || c == '<' || c == '\t' || IsLineBreak(c);
-}
-
-// Where the text after the line break at At starts: a CR LF is one break. The byte after a CR
-// must be readable.
-inline const char* AfterLineBreak(const char* at) {
-    return at + (at[0] == '\r' && at[1] == '\n' ? 2 : 1);
-}
-
-// Whether a blank and a "<" stand at At.
-inline bool IsBlankAndOpen(const char* at) {
-    std::uint16_t two = 0;
-    std::memcpy(&two, at, sizeof two);
-    return two == (' ' | '<' << 8);
-}
-
-// Whether the bytes from Begin to End hold one of 0x80 or above: part of a UTF-8 character.
-[[gnu::noinline]] inline bool HoldsHighByte(const char* begin, const char* end) {
-    for (; begin != end; ++begin) {
-        if (static_cast<unsigned char>(*begin) >= 0x80) {
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace record_scan_detail
 
 // The scan of the records in Bytes, one after the other. The end of the bytes holds a "<", and
 // padding follows it. Every step that cannot go on sets the outcome and gives false.
@@ -223,14 +183,14 @@ class TRecordScan {
     // line breaks are dropped at once where a tag follows them. False for any other start, which
     // PassGap then reads.
     bool PassLineBreaksToTag(const char*& at, const char*& colon) {
-        if (!record_scan_detail::IsLineBreak(*at)) {
+        if (!scan_bytes::IsLineBreak(*at)) {
             return false;
         }
         // End holds a "<", so the byte after a CR can be read.
-        const char* tag = record_scan_detail::AfterLineBreak(at);
+        const char* tag = scan_bytes::AfterLineBreak(at);
         std::int64_t breaks = 1;
-        for (; record_scan_detail::IsLineBreak(*tag); ++breaks) {
-            tag = record_scan_detail::AfterLineBreak(tag);
+        for (; scan_bytes::IsLineBreak(*tag); ++breaks) {
+            tag = scan_bytes::AfterLineBreak(tag);
         }
         // However many they are: assembly, which leaves out too long a text in front, writes
         // no line break in front of a record either.
@@ -274,7 +234,7 @@ class TRecordScan {
         if (*stop == '\r' && stop + 1 == end_ && !inputEnded_) {
             return Stop(TOutcome::NeedsMore);
         }
-        at = record_scan_detail::AfterLineBreak(stop);
+        at = scan_bytes::AfterLineBreak(stop);
         writer_.LeaveOut(stop, at);
         ++breaks_;
         return true;
@@ -288,7 +248,7 @@ class TRecordScan {
             return Stopped();
         }
         for (const char* at = begin_; at != end_; ++at) {
-            if (!record_scan_detail::IsBlank(*at) && !record_scan_detail::IsLineBreak(*at)) {
+            if (!scan_bytes::IsBlank(*at) && !scan_bytes::IsLineBreak(*at)) {
                 return Stopped();
             }
         }
@@ -324,9 +284,8 @@ class TRecordScan {
         const std::uint64_t stops = window_.Held(valueBegin);
         // 64 where there is none.
         const auto first = static_cast<std::size_t>(std::countr_zero(stops));
-        const bool nextTag =
-            (first == length + 1 && record_scan_detail::IsBlankAndOpen(valueEnd)) ||
-            (first == length && *valueEnd == '<');
+        const bool nextTag = (first == length + 1 && scan_bytes::IsBlankAndOpen(valueEnd)) ||
+                             (first == length && *valueEnd == '<');
         if (nextTag) {
             at = valueBegin + first;
             // The next stop after the "<" ends the next tag's name, if it lies in the places
@@ -396,8 +355,7 @@ class TRecordScan {
                 return false;
             }
         }
-        if (!record_scan_detail::EndsValue(*valueEnd) &&
-            record_scan_detail::HoldsHighByte(valueBegin, valueEnd)) {
+        if (!scan_bytes::EndsValue(*valueEnd) && scan_bytes::HoldsHighByte(valueBegin, valueEnd)) {
             // Its length may count UTF-8 characters: the length repair decides.
             return Stop(TOutcome::NotTaken);
         }
@@ -478,7 +436,7 @@ class TRecordScan {
     TFastRecord Finish(const char* marker, const TRunComment& comment) {
         const char* const afterMarker = marker + kEndOfRecord.size();
         const char* rest = afterMarker;
-        while (record_scan_detail::IsBlank(*rest)) {
+        while (scan_bytes::IsBlank(*rest)) {
             ++rest;
         }
         if (rest == end_ && !inputEnded_) {
@@ -486,7 +444,7 @@ class TRecordScan {
             return Stopped();
         }
         const char* const recordEnd =
-            rest == end_ || record_scan_detail::IsLineBreak(*rest) ? rest : afterMarker;
+            rest == end_ || scan_bytes::IsLineBreak(*rest) ? rest : afterMarker;
         if (comment.Options.UseDateFilter && !PassesDateFilter(fields_.Date, comment.Options)) {
             writer_.Cut();
             return Taken(TOutcome::Dropped, recordEnd);
