@@ -1,6 +1,7 @@
 // On Windows the comment is written in the ANSI code page, like the rest of the log.
 #include <windows.h>
 
+#include <algorithm>
 #include <string_view>
 
 #include "CommandLine.h"
@@ -28,7 +29,9 @@ std::string CommentInLogCodePage(const std::string& argument) {
     // A UTF-8 code page holds every character, and takes no question of a default one.
     if (GetACP() != CP_UTF8) {
         for (std::size_t at = 0; at < argument.size();) {
-            const std::size_t end = Utf8CharactersEnd(argument, at, 1);
+            // The argument comes from the system's UTF-16, so it is valid UTF-8. Were it not,
+            // its rest would count as one character.
+            const std::size_t end = std::min(Utf8CharactersEnd(argument, at, 1), argument.size());
             const std::string_view character(argument.data() + at, end - at);
             if (!IsInAnsiCodePage(character)) {
                 throw UsageError("the comment holds \"" + std::string(character) +

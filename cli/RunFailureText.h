@@ -17,8 +17,8 @@ std::string RunFailureText(const std::string& source, const ConversionError& err
 // "SOURCE" in quotes, then "out of memory.".
 std::string OutOfMemoryText(const std::string& source);
 
-// Text with its control characters written out, so that a message stays one line and a log can
-// send no command to the terminal: CR as \r, LF as \n, tab as \t, any other as \x1b and such.
+// Text with its control characters written out: CR as \r, LF as \n, tab as \t, any other as
+// \x1b and such. So a message stays one line, and a log can send no command to the terminal.
 std::string OneLine(std::string_view text);
 
 }  // namespace corvane::cli

@@ -1,6 +1,7 @@
 // Reading a record's text as a sequence of fields, from its start to its end marker.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -16,6 +17,12 @@ struct TFieldSpan {
     std::size_t ValueBegin;
     std::size_t ValueEnd;
 };
+
+// Whether a value may end right before C: a blank, a tab, a line break or a "<". A UTF-8 value
+// whose length ends before any other character may count characters (reading/LengthRepair.h).
+inline bool EndsAValueBefore(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '<';
+}
 
 // What stands next in a record from a place where no value goes on.
 struct TNextField {

@@ -203,21 +203,17 @@ void OutputFile::Close() {
         return;
     }
     const NativeFile file = handle_.Release();
-    TNativeError error = KeepNativeUnfinished(file);
-    if (error.Code != 0) {
-        DropNativeUnfinished(file, unfinished_);
-        Fail(TFileOperation::Write, path_, error);
-    }
-    error = CloseNative(file);
-    if (error.Code != 0) {
-        DropNativeUnfinished(kNoFile, unfinished_);
-        Fail(TFileOperation::Write, path_, error);
-    }
-    error = ReplaceNative(unfinished_, path_);
-    if (error.Code != 0) {
-        DropNativeUnfinished(kNoFile, unfinished_);
-        Fail(TFileOperation::Replace, path_, error);
-    }
+    // Each failure removes the unfinished file, still open only before it is closed.
+    const auto failOn = [this](const TNativeError& error, NativeFile open,
+                               TFileOperation operation) {
+        if (error.Code != 0) {
+            DropNativeUnfinished(open, unfinished_);
+            Fail(operation, path_, error);
+        }
+    };
+    failOn(KeepNativeUnfinished(file), file, TFileOperation::Write);
+    failOn(CloseNative(file), kNoFile, TFileOperation::Write);
+    failOn(ReplaceNative(unfinished_, path_), kNoFile, TFileOperation::Replace);
 }
 
 }  // namespace corvane

@@ -60,9 +60,10 @@ class SourceFile {
 };
 
 // The output of a run, written through a buffer. A file is written under a name of its own and
-// renamed over the output once it is whole, so an earlier file of the output's name stays as it
-// was until then, and a failure or a signal leaves it so: "qso_new.adi" is written as
-// "qso_new.adi.corvane-unfinished". A link at the output's name is replaced by the new file.
+// renamed over the output once it is whole: "qso_new.adi" is written as
+// "qso_new.adi.corvane-unfinished". An earlier file of the output's name stays as it was until
+// then; a failure or a signal leaves it so. A link at the output's name is replaced by the new
+// file.
 // A device or a pipe there (and kStandardStream: standard output) is written where it stands.
 class OutputFile {
   public:

@@ -59,9 +59,9 @@ bool IsNativeLink(const std::string& path);
 
 // A file written under a name of its own until it is whole, then put in place of the output.
 // It is created new, so it is nobody else's, with the access rights of the file it will replace.
-// Until it is kept, every end of the run removes it: DropNativeUnfinished on a failure; on POSIX
-// the handlers of RemoveUnfinishedFilesOnSignals; on Windows the system, as the file is deleted
-// when its handle closes, also when the process is ended.
+// Until it is kept, every end of the run removes it. A failure calls DropNativeUnfinished. On
+// POSIX a signal runs the handlers of RemoveUnfinishedFilesOnSignals. On Windows the file is
+// deleted when its handle closes, also when the process is ended.
 TNativeOpen CreateNativeUnfinished(const std::string& path, const std::string& replacing);
 // The file is whole: it stays when its handle closes.
 TNativeError KeepNativeUnfinished(NativeFile file);

@@ -77,6 +77,12 @@ TNativeOpen Open(const std::string& path, int flags) {
     return {descriptor, {}};
 }
 
+// A standard stream as a file of its own, which closing does not end.
+TNativeOpen Duplicate(int standardStream) {
+    const int descriptor = ::fcntl(standardStream, F_DUPFD_CLOEXEC, 0);
+    return descriptor < 0 ? TNativeOpen{kNoFile, LastError()} : TNativeOpen{descriptor, {}};
+}
+
 // The unfinished files that a signal removes. A run writes one at a time; tests may hold a few.
 struct TUnfinishedSlot {
     volatile std::sig_atomic_t Used = 0;
@@ -137,13 +143,11 @@ TNativeOpen OpenNativeForWritingAsItIs(const std::string& path) {
 }
 
 TNativeOpen OpenNativeStandardInput() {
-    const int descriptor = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
-    return descriptor < 0 ? TNativeOpen{kNoFile, LastError()} : TNativeOpen{descriptor, {}};
+    return Duplicate(STDIN_FILENO);
 }
 
 TNativeOpen OpenNativeStandardOutput() {
-    const int descriptor = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
-    return descriptor < 0 ? TNativeOpen{kNoFile, LastError()} : TNativeOpen{descriptor, {}};
+    return Duplicate(STDOUT_FILENO);
 }
 
 TPathKind NativePathKind(const std::string& path) {

@@ -30,22 +30,25 @@ class TRepairedRecord {
     // Whether the value may end right before At: a blank, a tab, a line break, a "<" or the
     // record's end stands there.
     bool EndsValueAt(std::size_t at) const {
-        if (at == text_.size() || JoinedAt(at)) {
-            return true;
-        }
-        const char c = text_[at];
-        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '<';
+        return at == text_.size() || JoinedAt(at) || EndsAValueBefore(text_[at]);
     }
 
-    // Writes Length in place of Field's length text; gives the text it wrote over.
-    std::string WriteLength(const TFieldSpan& field, std::size_t length) {
+    // A field's name and length text before WriteLength wrote over the length.
+    struct TOldLength {
+        std::string Name;
+        std::string Claimed;
+    };
+
+    // Writes Length in place of Field's length text. The name and the old length are read
+    // before the text changes under them.
+    TOldLength WriteLength(const TFieldSpan& field, std::size_t length) {
         const std::size_t digits = field.Begin + 1 + field.Tag.Name.size() + 1;
-        const std::string claimed(field.Tag.LengthText);
+        TOldLength old{std::string(field.Tag.Name), std::string(field.Tag.LengthText)};
         const std::string written = IntToText(static_cast<std::int64_t>(length));
-        text_.replace(digits, claimed.size(), written);
+        text_.replace(digits, old.Claimed.size(), written);
         shift_ += static_cast<std::ptrdiff_t>(written.size()) -
-                  static_cast<std::ptrdiff_t>(claimed.size());
-        return claimed;
+                  static_cast<std::ptrdiff_t>(old.Claimed.size());
+        return old;
     }
 
   private:
@@ -80,31 +83,27 @@ std::vector<std::string> RepairLengths(std::string& text, const std::vector<bool
     TRepairedRecord record(text, joins);
     for (std::size_t at = 0;;) {
         const std::optional<TFieldSpan> field = NextField(text, at).Field;
-        if (!field || !field->Tag.Length) {
-            if (!field) {
-                return mends;
-            }
-            at = field->ValueEnd;
+        if (!field) {
+            return mends;
+        }
+        at = field->ValueEnd;
+        if (!field->Tag.Length) {
             continue;
         }
         const std::size_t size = field->ValueEnd - field->ValueBegin;
         if (size < field->Tag.ValueSize()) {
             // Cut by the marker, which ends the walk, or by the end of a record that has none.
             if (IsEndOfRecordAt(text, field->ValueEnd)) {
-                // The name is read before the text changes under it.
-                const std::string name(field->Tag.Name);
-                const std::string claimed = record.WriteLength(*field, size);
-                mends.push_back(LengthCutMend(name, claimed, size));
+                const auto old = record.WriteLength(*field, size);
+                mends.push_back(LengthCutMend(old.Name, old.Claimed, size));
             }
             return mends;
         }
-        at = field->ValueEnd;
         if (const auto end = CharacterCountedEnd(record, text, *field)) {
             const std::size_t bytes = *end - field->ValueBegin;
             const std::ptrdiff_t shiftBefore = record.Shift();
-            const std::string name(field->Tag.Name);
-            const std::string claimed = record.WriteLength(*field, bytes);
-            mends.push_back(CharacterLengthMend(name, claimed, bytes));
+            const auto old = record.WriteLength(*field, bytes);
+            mends.push_back(CharacterLengthMend(old.Name, old.Claimed, bytes));
             at = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(*end) + record.Shift() -
                                           shiftBefore);
         }

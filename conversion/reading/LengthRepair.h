@@ -11,10 +11,10 @@ namespace corvane {
 // - A value whose length reaches into the marker is cut to end right before it:
 //   "<MODE:4>RTT<EOR>" gives "<MODE:3>RTT<EOR>".
 // - A UTF-8 value whose length counts characters, not bytes, is read as those characters:
-//   "<QTH:9>São Paulo <EOR>" gives "<QTH:10>São Paulo <EOR>". The rule holds where the length
-//   read as bytes ends inside a character or right before text other than a blank, a tab, a
-//   line break, a "<" or the record's end, while read as characters it ends right before one of
-//   those, the characters valid UTF-8, holding no line break of the source and no marker.
+//   "<QTH:9>São Paulo <EOR>" gives "<QTH:10>São Paulo <EOR>". Read as bytes, the length must
+//   end inside a character or before text that ends no value (EndsAValueBefore). Read as
+//   characters, it must end before such text or the record's end. The characters must be valid
+//   UTF-8 and hold no line break of the source and no marker.
 // Joins: bit I is set where assembly dropped a line break right before character I.
 std::vector<std::string> RepairLengths(std::string& record, const std::vector<bool>& joins);
 

@@ -59,11 +59,7 @@ std::size_t RecordAssembler::PassTextInFront(std::string_view line, LineBreak li
         front_.Line = recordLine_ != 0 ? recordLine_ : IsBlankFrom(leftOut, 0) ? 0 : lineNumber;
     }
     front_.HeldText = front_.HeldText || HoldsText(record_) || HoldsText(leftOut);
-    record_.clear();
-    joins_.clear();
-    sawHighByte_ = false;
-    highBytesSought_ = 0;
-    recordLine_ = 0;
+    ClearText();
     return front;
 }
 
@@ -172,7 +168,7 @@ void RecordAssembler::Finish() {
     // bytes of a padded file or a closing remark such as "<EOF>" are dropped.
     if (HoldsFieldTagStart(record_)) {
         RepairAndHandOver();
-    } else if (front_.LeftOut ? front_.HeldText || HoldsText(record_) : HoldsText(record_)) {
+    } else if ((front_.LeftOut && front_.HeldText) || HoldsText(record_)) {
         onMend_(front_.Line != 0 ? front_.Line : recordLine_, kTextLeftOutMend);
     }
     StartRecord();
@@ -219,14 +215,18 @@ void RecordAssembler::RepairAndHandOver() {
     StartRecord();
 }
 
-void RecordAssembler::StartRecord() {
+void RecordAssembler::ClearText() {
     recordLine_ = 0;
     record_.clear();
-    valueOwed_ = 0;
-    markerBegun_ = 0;
     joins_.clear();
     sawHighByte_ = false;
     highBytesSought_ = 0;
+}
+
+void RecordAssembler::StartRecord() {
+    ClearText();
+    valueOwed_ = 0;
+    markerBegun_ = 0;
     front_ = {};
 }
 

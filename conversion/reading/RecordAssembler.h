@@ -58,6 +58,8 @@ class RecordAssembler {
     void NoteJoin();
     // Mends the record's lengths and hands it over.
     void RepairAndHandOver();
+    // Drops the record's text and what was noted of it.
+    void ClearText();
     void StartRecord();
     // Counts Line, or its part in front of its first "<", into the text in front of the record's
     // first "<", and leaves that text out where it is too long. Gives where in Line the record's

@@ -101,11 +101,11 @@ std::int64_t RecordPass::ScanFast(std::int64_t at) {
     }
 }
 
-// Reads on until the bytes read hold an end marker with a byte after it, or the input ends: the
-// record at At, which ran on past the bytes at hand, is then scanned again only once, however
-// long it is. False where the bytes held from At reach the longest record scanned first, or the
-// input ends with no marker in the bytes read: that record goes to assembly, which alone takes
-// a record without one.
+// Reads on until the bytes read hold an end marker with a byte after it, or the input ends. So
+// the record at At, which ran on past the bytes at hand, is scanned again only once, however
+// long it is. False where the bytes held from At reach the longest record scanned first, or
+// where the input ends with no marker in the bytes read. That record goes to assembly, which
+// alone takes a record without one.
 bool RecordPass::ReadToRecordEnd(std::int64_t at) {
     // A marker may end in the last bytes already looked at, with no byte after it yet.
     constexpr auto kMarkerReach = static_cast<std::int64_t>(kEndOfRecord.size());

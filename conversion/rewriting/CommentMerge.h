@@ -17,9 +17,9 @@ namespace comment_merge_detail {
 inline constexpr std::size_t kMostLengthDigits = 20;
 
 // Writes Length and ">" at Blank - 2, where the merged COMMENT field's opening left two
-// places, and moves its value of Length characters from Blank + 1 to right after the ">";
-// gives where the value then ends. There must be room for kMostLengthDigits more characters.
-// For a length of 5, "<COMMENT:00 hello" becomes "<COMMENT:5>hello".
+// places. Its value of Length characters moves from Blank + 1 to right after the ">". Gives
+// where the value then ends; there must be room for kMostLengthDigits more characters. For a
+// length of 5, "<COMMENT:00 hello" becomes "<COMMENT:5>hello".
 std::size_t WriteLengthMovingValue(char* text, std::size_t blank, std::size_t length);
 
 // The first of two blanks side by side in [Begin, End), or End.

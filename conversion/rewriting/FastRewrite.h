@@ -62,8 +62,8 @@ class FastRewriter {
     // kScanPadding zero bytes.
     TFastRecord Rewrite(std::string_view bytes, bool inputEnded, TextBuffer& out);
     // The same for the records one after the other from the start of Bytes, each followed by
-    // CR LF, until one is not taken or asks for more bytes, the input ends, or Out holds
-    // OutLimit characters: one call for many records, which are mostly short.
+    // CR LF: one call for many records, which are mostly short. It stops where a record is not
+    // taken or asks for more bytes, where the input ends, or once Out holds OutLimit characters.
     TFastRun RewriteRecords(std::string_view bytes, bool inputEnded, TextBuffer& out,
                             std::size_t outLimit);
 

@@ -26,9 +26,9 @@ TEdit PutIn(std::string& record, std::size_t at, std::initializer_list<std::stri
 // Takes out the characters of Field, from its tag to its value's end.
 TEdit TakeOut(std::string& record, const TFieldSpan& field);
 
-// Where a field stands: from its tag's "<" to its value's end. Sixteen bytes, so that a record of
-// millions of fields is not held over in their places; the value starts after the tag, which is
-// read again where the field is taken out.
+// Where a field stands: from its tag's "<" to its value's end. Two words, so that the places of
+// millions of fields take little room. The value starts after the tag, which is read again where
+// the field is taken out.
 struct TFieldPlace {
     std::size_t Begin;
     std::size_t ValueEnd;
@@ -38,10 +38,10 @@ inline TFieldPlace PlaceOf(const TFieldSpan& field) {
     return {field.Begin, field.ValueEnd};
 }
 
-// Takes out every field at Places, which stand in the record in this order and whose tags are as
-// they were read, in one pass, and hands each value over while it is read: the same as TakeOut
-// for one field after another, the last first, but linear however many there are. Gives the
-// number of blanks put in.
+// Takes out every field at Places in one pass, and hands each value over as it is read. Places
+// stand in the record in this order, their tags as they were read. The result is that of
+// TakeOut for one field after another, the last first, but linear however many there are.
+// Gives the number of blanks put in.
 std::size_t TakeOutEvery(std::string& record, const std::deque<TFieldPlace>& places,
                          const std::function<void(std::string_view value)>& onValue);
 

@@ -11,8 +11,6 @@ namespace corvane {
 
 namespace {
 
-constexpr std::string_view kNoComment = " ";
-
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -35,8 +33,8 @@ std::uint64_t ShortWord(std::string_view text) {
 }
 
 // The same as PointOfLongNumber for a number of up to eight characters, as most are, given as
-// one word: a digit is a byte whose low seven bits are from 0x30 to 0x39 and whose high bit is
-// clear; adding to the low seven bits carries into no other byte.
+// one word. A digit is a byte whose high bit is clear and whose low seven bits are 0x30 to
+// 0x39. Adding to the low seven bits carries into no other byte.
 std::optional<std::size_t> PointOfShortNumber(std::uint64_t word, std::size_t size) {
     if (size == 0) {
         return std::nullopt;
@@ -134,7 +132,7 @@ std::optional<TFrequency> ReadFrequency(std::optional<std::string_view> value) {
 
 bool AppendFrequencyComment(TextCursor& out, const std::optional<TFrequency>& frequency,
                             const TRewriteOptions& options) {
-    const bool hasComment = options.CommentText != kNoComment;
+    const bool hasComment = options.HasComment();
     if (frequency) {
         AppendFrequencyText(out, *frequency);
         if (hasComment) {

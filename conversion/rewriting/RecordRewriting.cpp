@@ -287,7 +287,7 @@ bool RewriteRecord(std::string& record, const TRewriteOptions& options, TMends* 
         !fields.HasBand && frequency ? BandOfFrequency(*frequency) : std::string_view();
     // Mostly a record read step by step is damaged so that it holds none of the fields read.
     if (!frequency && !fields.Name && !fields.Qth && fields.Comments.Empty() &&
-        options.CommentText == std::string_view(" ")) {
+        !options.HasComment()) {
         return true;
     }
     TRecordEdit edit(record, fields, mends);

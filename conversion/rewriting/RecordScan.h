@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "adif/AdifTag.h"
+#include "adif/FieldWalk.h"
 #include "rewriting/DateFilter.h"
 #include "rewriting/FastRewrite.h"
 #include "rewriting/FieldKind.h"
@@ -33,11 +34,11 @@
 
 namespace corvane {
 
-// The scan of the records in Bytes, one after the other. The end of the bytes holds a "<", and
-// padding follows it. Every step that cannot go on sets the outcome and gives false.
 // The values that one look at the stops passes, with the blank and the "<" after them.
 inline constexpr std::size_t kValueInOneLook = kScanWindow - 2;
 
+// The scan of the records in Bytes, one after the other. The end of the bytes holds a "<", and
+// padding follows it. Every step that cannot go on sets the outcome and gives false.
 template <typename Masks>
 class TRecordScan {
   public:
@@ -355,7 +356,7 @@ class TRecordScan {
                 return false;
             }
         }
-        if (!scan_bytes::EndsValue(*valueEnd) && scan_bytes::HoldsHighByte(valueBegin, valueEnd)) {
+        if (!EndsAValueBefore(*valueEnd) && scan_bytes::HoldsHighByte(valueBegin, valueEnd)) {
             // Its length may count UTF-8 characters: the length repair decides.
             return Stop(TOutcome::NotTaken);
         }

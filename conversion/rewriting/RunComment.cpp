@@ -21,7 +21,7 @@ std::string MergedAlone(std::string_view text) {
 
 TRunComment::TRunComment(const TRewriteOptions& options)
     : Options(options),
-      Given(options.CommentText != " "),
+      Given(options.HasComment()),
       AloneMerged(Given ? MergedAlone(options.CommentText) : std::string()),
       // A frequency text holds no two blanks side by side and ends in a letter, so the merge
       // leaves it as it is and shrinks only what follows it.

@@ -16,11 +16,6 @@ inline bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-// Whether a value may end right before C without its length being read again as characters.
-inline bool EndsValue(char c) {
-    return c == ' ' || c == '<' || c == '\t' || IsLineBreak(c);
-}
-
 // Where the text after the line break at At starts: a CR LF is one break. The byte after a CR
 // must be readable.
 inline const char* AfterLineBreak(const char* at) {

@@ -37,9 +37,9 @@ class TScanRecordWriter {
     std::size_t Size() const { return out_.Size(); }
 
     // The record starts at Begin, and ends at End at the latest. Its output is written into
-    // room made once: the record's bytes kept, the values taken out, which come back, and the
-    // megahertz, at most three times its bytes; the rest is a few tags, the marker's blanks and
-    // the comment for all QSOs.
+    // room made once. The record's bytes kept, the values taken out (which come back) and the
+    // megahertz take at most three times its bytes. The rest is a few tags, the marker's
+    // blanks and the comment for all QSOs.
     void Start(const char* begin, const char* end, std::size_t commentSize) {
         copyFrom_ = begin;
         room_ = out_.MakeRoom(3 * static_cast<std::size_t>(end - begin) + kMostAdded + commentSize);
@@ -60,10 +60,10 @@ class TScanRecordWriter {
         copyFrom_ = end;
     }
 
-    // Ends the record at its marker, which starts at Marker and whose blanks kept with it end at
-    // RecordEnd: the record's bytes up to the marker, then BAND, NOTES and the merged COMMENT,
-    // the marker and its blanks, and CR LF where EndsLine. Mostly the source's own CR LF is
-    // copied with them.
+    // Ends the record at its marker, which starts at Marker; the blanks kept with it end at
+    // RecordEnd. Writes the record's bytes up to the marker, then BAND, NOTES and the merged
+    // COMMENT, the marker and its blanks, and CR LF where EndsLine. Mostly the source's own
+    // CR LF is copied with them.
     void End(const char* marker, const char* recordEnd, const TNotedFields& fields,
              const TRunComment& comment, bool endsLine) {
         CopyUpTo(marker);
